@@ -1,0 +1,205 @@
+#include "console/console.h"
+
+#include "console/error_codes.h"
+#include "console/keys.h"
+#include "console/program_end.h"
+
+namespace plectra {
+
+namespace {
+constexpr std::size_t kMaxEntry = 255;
+constexpr int kZoneWidth = 14;
+}  // namespace
+
+void Console::clearScreen() {
+    for (Cell& cell : screen_.cells) cell = Cell{' ', colours_};
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+    pendingWrap_ = false;
+}
+
+void Console::setColours(int foreground) { setColours(foreground, colours_.background()); }
+
+void Console::setColours(int foreground, int background) {
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+        fatalError(errors::kIllegalFunctionCall, locations::kSetColours);
+    }
+    colours_ = Attribute::make(foreground & 0x0F, background % 8, foreground >= 16);
+}
+
+void Console::moveCursor(int row, int column) {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+        fatalError(errors::kIllegalFunctionCall, locations::kMoveCursor);
+    }
+    screen_.cursorRow = row;
+    screen_.cursorColumn = column;
+    pendingWrap_ = false;
+}
+
+void Console::printText(std::string_view text) {
+    const auto length = static_cast<int>(text.size());
+    if (!pendingWrap_ && length <= kColumns && screen_.cursorColumn + length - 1 > kColumns) {
+        endLine();
+    }
+    for (char c : text) writeCharacter(static_cast<unsigned char>(c));
+}
+
+void Console::printNumber(float number) { printText(numberToText(number)); }
+
+void Console::nextZone() {
+    const int column = screen_.cursorColumn;
+    const int zone = column + kZoneWidth - ((column - 1) % kZoneWidth);
+    if (zone + kZoneWidth - 1 >= kColumns) {
+        endLine();
+        return;
+    }
+    for (int i = column; i < zone; ++i) writeCharacter(' ');
+}
+
+void Console::endLine() {
+    if (pendingWrap_) {
+        scrollTextWindow();
+        pendingWrap_ = false;
+    }
+    screen_.cursorColumn = 1;
+    advanceRow();
+}
+
+// Moves the cursor one row down, scrolling the text window when it stands on row 24 or 25.
+void Console::advanceRow() {
+    if (screen_.cursorRow < kTextWindowRows) {
+        ++screen_.cursorRow;
+    } else {
+        scrollTextWindow();
+    }
+}
+
+void Console::writeCharacter(unsigned char c) {
+    if (pendingWrap_) {
+        scrollTextWindow();
+        pendingWrap_ = false;
+    }
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{c, colours_};
+    if (screen_.cursorColumn < kColumns) {
+        ++screen_.cursorColumn;
+        return;
+    }
+    screen_.cursorColumn = 1;
+    if (screen_.cursorRow < kTextWindowRows) {
+        ++screen_.cursorRow;
+    } else {
+        screen_.cursorRow = kTextWindowRows;
+        pendingWrap_ = true;
+    }
+}
+
+void Console::scrollTextWindow() {
+    for (int row = 1; row < kTextWindowRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            screen_.at(row, column) = screen_.at(row + 1, column);
+        }
+    }
+    for (int column = 1; column <= kColumns; ++column) {
+        screen_.at(kTextWindowRows, column) = Cell{' ', colours_};
+    }
+    screen_.cursorRow = kTextWindowRows;
+    screen_.cursorColumn = 1;
+}
+
+Key Console::pollKey() { return readKey(terminal_.pollKey(screen_)); }
+
+Key Console::waitKey() { return readKey(terminal_.waitKey(screen_)); }
+
+// Every key passes here: the break key (Ctrl-C) ends the program wherever it is typed.
+Key Console::readKey(Key key) {
+    if (key.size() == 1 && key[0] == keys::kBreak) endProgram(kExitBreak);
+    return key;
+}
+
+// Takes the cursor one cell back over the last echoed character and blanks that cell.
+void Console::eraseLastEchoed() {
+    if (pendingWrap_) {
+        // The last character filled column 80 of the bottom row; the cursor is logically past it.
+        pendingWrap_ = false;
+        screen_.cursorColumn = kColumns;
+    } else if (screen_.cursorColumn > 1) {
+        --screen_.cursorColumn;
+    } else if (screen_.cursorRow > 1) {
+        --screen_.cursorRow;
+        screen_.cursorColumn = kColumns;
+    } else {
+        return;
+    }
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{' ', colours_};
+}
+
+std::string Console::readEntry(std::optional<std::string_view> prompt) {
+    if (prompt) {
+        for (char c : *prompt) writeCharacter(static_cast<unsigned char>(c));
+    }
+    writeCharacter('?');
+    writeCharacter(' ');
+    std::string entry;
+    for (;;) {
+        const Key key = waitKey();
+        if (key.empty()) continue;
+        const bool isLeft = key.size() == 2 && key[0] == '\0' &&
+                            static_cast<unsigned char>(key[1]) == keys::kLeft;
+        if (key.size() == 1 && key[0] == keys::kEnter) break;
+        if ((key.size() == 1 && key[0] == keys::kBackspace) || isLeft) {
+            if (!entry.empty()) {
+                entry.pop_back();
+                eraseLastEchoed();
+            }
+        } else if (key.size() == 1 && key[0] == keys::kEscape) {
+            while (!entry.empty()) {
+                entry.pop_back();
+                eraseLastEchoed();
+            }
+        } else if (entry.size() < kMaxEntry) {
+            const char c = key.size() == 1 ? key[0] : '\0';
+            entry.push_back(c);
+            writeCharacter(static_cast<unsigned char>(c));
+        }
+    }
+    endLine();
+    return entry;
+}
+
+std::string Console::inputText(std::optional<std::string_view> prompt) {
+    return textValue(readEntry(prompt));
+}
+
+float Console::inputNumber(std::optional<std::string_view> prompt) {
+    return numericValue(readEntry(prompt));
+}
+
+void Console::fatalError(int errorNumber, int location) {
+    colours_ = Attribute::make(7, 0, false);
+    endLine();
+    printText("Error " + std::to_string(errorNumber));
+    printText(" at pgm-ctr: " + std::to_string(location));
+    endProgram(kExitFatalError);
+}
+
+void Console::endProgram(int exitStatus) { throw ProgramEnd{exitStatus}; }
+
+std::string lowerCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        switch (static_cast<unsigned char>(c)) {
+            case 0x8E: c = static_cast<char>(0x84); break;
+            case 0x99: c = static_cast<char>(0x94); break;
+            case 0x9A: c = static_cast<char>(0x81); break;
+            case 0x90: c = static_cast<char>(0x82); break;
+            case 0xA5: c = static_cast<char>(0xA4); break;
+            case 0x8F: c = static_cast<char>(0x86); break;
+            case 0x80: c = static_cast<char>(0x87); break;
+            default:
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return result;
+}
+
+}  // namespace plectra

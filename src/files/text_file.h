@@ -1,0 +1,49 @@
+// The one layer through which every file is read and written, by file number 1 or 2.
+// Items are written straight through; reading cuts the file into fields (comma, CR LF,
+// quotes, Ctrl-Z) read in blocks of 128 bytes. Every failure raises the fatal error report.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/file_system.h"
+
+namespace plectra {
+
+inline constexpr int kFileNumbers = 2;
+inline constexpr std::size_t kReadBlockSize = 128;
+
+class TextFiles {
+public:
+    explicit TextFiles(FileSystem& fileSystem);
+    ~TextFiles();  // closes every open file
+    TextFiles(const TextFiles&) = delete;
+    TextFiles& operator=(const TextFiles&) = delete;
+
+    void openForReading(int fileNumber, std::string_view name);
+    void openForWriting(int fileNumber, std::string_view name);
+    void writeText(int fileNumber, std::string_view text);
+    void writeNumber(int fileNumber, float number);
+    void writeLineEnd(int fileNumber);
+    std::string readTextField(int fileNumber);
+    float readNumberField(int fileNumber);
+    void closeFile(int fileNumber);
+    void closeAll();
+    bool isOpen(int fileNumber) const;
+
+    FileSystem& fileSystem() { return fileSystem_; }
+
+private:
+    struct OpenFile;
+    std::array<std::unique_ptr<OpenFile>, kFileNumbers + 1> files_;
+    FileSystem& fileSystem_;
+};
+
+// The path the file system is given for a typed name: the last component capitalised (a to z),
+// directories as typed; an existing entry that differs only in case is used instead, when it is
+// the only one, so no second file differing only in case is ever created.
+std::string resolveFileName(FileSystem& fileSystem, std::string_view name);
+
+}  // namespace plectra

@@ -1,0 +1,53 @@
+// A terminal for tests: keys come from a script, the screen stays in memory.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace plectra::testing {
+
+// Thrown when the program waits for a key after the script has run out: it ends a scenario.
+struct ScriptExhausted {};
+
+class ScriptedTerminal : public Terminal {
+public:
+    // Queues each byte of text as a one-character key.
+    void type(std::string_view text);
+    // Queues one key (one character, or 0 and a scan code).
+    void press(const Key& key);
+    // How many polls give "" before each queued key is delivered by pollKey.
+    void setIdlePolls(int polls) { idlePolls_ = polls; }
+
+    Key pollKey(const Screen& screen) override;
+    Key waitKey(const Screen& screen) override;
+
+    std::size_t keysLeft() const { return keys_.size(); }
+    int pollCount() const { return pollCount_; }
+    int waitCount() const { return waitCount_; }
+    // The screen as it stood each time the program waited for a key.
+    const std::vector<Screen>& shownAtWait() const { return shownAtWait_; }
+    void recordScreens(bool on) { recordScreens_ = on; }
+
+private:
+    std::deque<Key> keys_;
+    int idlePolls_ = 0;
+    int idleLeft_ = 0;
+    int pollCount_ = 0;
+    int waitCount_ = 0;
+    bool recordScreens_ = false;
+    std::vector<Screen> shownAtWait_;
+};
+
+// The text of one row (1-based) as bytes, trailing blanks kept.
+std::string rowText(const Screen& screen, int row);
+// The same row with trailing blanks removed.
+std::string rowTrimmed(const Screen& screen, int row);
+// Converts code page 437 bytes to UTF-8, for readable test failures.
+std::string toUtf8(std::string_view cp437);
+
+}  // namespace plectra::testing

@@ -1,0 +1,19 @@
+#include "tune/tune_state.h"
+
+#include <cmath>
+
+#include "console/error_codes.h"
+#include "console/program_end.h"
+
+namespace plectra {
+
+int checkedIndex(float index, int upperBound) {
+    // Indices round to the nearest whole number, halves to even, as the number rules do.
+    const float rounded = std::nearbyint(index);
+    if (!(rounded >= 0.0f && rounded <= static_cast<float>(upperBound))) {
+        throw FatalError{errors::kSubscriptOutOfRange, locations::kTuneIndex};
+    }
+    return static_cast<int>(rounded);
+}
+
+}  // namespace plectra

@@ -26,6 +26,7 @@ namespace locations {
 inline constexpr int kSetColours = 1010;
 inline constexpr int kMoveCursor = 1020;
 inline constexpr int kTuneIndex = 2010;
+inline constexpr int kNoteTable = 2210;
 inline constexpr int kOpenForReading = 3110;
 inline constexpr int kOpenForWriting = 3120;
 inline constexpr int kReadField = 3130;

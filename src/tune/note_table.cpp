@@ -1,0 +1,46 @@
+#include "tune/note_table.h"
+
+#include <array>
+
+#include "console/error_codes.h"
+#include "console/program_end.h"
+
+namespace plectra {
+
+namespace {
+
+constexpr std::array<const char*, 12> kNoteNames = {"c",  "c#", "d",  "d#", "e",  "f",
+                                                    "f#", "g",  "g#", "a",  "a#", "b"};
+
+struct OpenString {
+    int nameIndex;  // index of the open note in kNoteNames
+    int octave;     // its octave number
+};
+
+// The open strings of lines 1 (A, the high e) to 6 (F, the low E) in standard tuning.
+constexpr std::array<OpenString, 6> kOpenStrings = {{
+    {4, 2},   // e
+    {11, 1},  // b
+    {7, 1},   // g
+    {2, 1},   // d
+    {9, 0},   // a
+    {4, 0},   // e
+}};
+
+constexpr int kHighestFret = 20;
+
+}  // namespace
+
+Note lookupNote(int line, int fret) {
+    // The table holds lines 1 to 6 and frets 0 to 20 only.
+    if (line < 1 || line > static_cast<int>(kOpenStrings.size()) || fret < 0 ||
+        fret > kHighestFret) {
+        throw FatalError{errors::kSubscriptOutOfRange, locations::kNoteTable};
+    }
+    // Each fret is one semitone above the fret below it.
+    const OpenString open = kOpenStrings[static_cast<std::size_t>(line - 1)];
+    const int semitones = open.nameIndex + fret;
+    return Note{kNoteNames[static_cast<std::size_t>(semitones % 12)], open.octave + semitones / 12};
+}
+
+}  // namespace plectra

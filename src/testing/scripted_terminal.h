@@ -21,7 +21,7 @@ public:
     // Queues one key (one character, or 0 and a scan code).
     void press(const Key& key);
     // How many polls give "" before each queued key is delivered by pollKey.
-    void setIdlePolls(int polls) { idlePolls_ = polls; }
+    void setIdlePolls(int polls) { idlePolls_ = idleLeft_ = polls; }
 
     Key pollKey(const Screen& screen) override;
     Key waitKey(const Screen& screen) override;

@@ -29,7 +29,7 @@ std::string parentDirectory(const std::string& path) {
 
 // One open file: a read or write position in the shared bytes of a stored file.
 class MemoryFileSystem::Handle : public FileHandle {
-public:
+  public:
     Handle(std::shared_ptr<Shared> shared, std::shared_ptr<std::string> bytes,
            std::optional<std::size_t> failReadAt)
         : shared_(std::move(shared)), bytes_(std::move(bytes)), failReadAt_(failReadAt) {
@@ -62,7 +62,7 @@ public:
         return count;
     }
 
-private:
+  private:
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<std::string> bytes_;
     std::optional<std::size_t> failReadAt_;
@@ -83,7 +83,9 @@ void MemoryFileSystem::addDirectory(const std::string& path) {
     addDirectory(parentDirectory(key));
 }
 
-void MemoryFileSystem::removeFile(const std::string& path) { files_.erase(path); }
+void MemoryFileSystem::removeFile(const std::string& path) {
+    files_.erase(path);
+}
 
 void MemoryFileSystem::setReadOnly(const std::string& path, bool readOnly) {
     if (readOnly) {
@@ -101,7 +103,9 @@ void MemoryFileSystem::failReadAt(const std::string& path, std::size_t offset) {
     readFailures_[path] = offset;
 }
 
-bool MemoryFileSystem::hasFile(const std::string& path) const { return files_.count(path) != 0; }
+bool MemoryFileSystem::hasFile(const std::string& path) const {
+    return files_.count(path) != 0;
+}
 
 std::string MemoryFileSystem::contents(const std::string& path) const {
     const auto found = files_.find(path);

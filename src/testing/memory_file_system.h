@@ -22,7 +22,7 @@
 namespace plectra::testing {
 
 class MemoryFileSystem : public FileSystem {
-public:
+  public:
     MemoryFileSystem() = default;
     MemoryFileSystem(const MemoryFileSystem&) = delete;
     MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
@@ -67,7 +67,7 @@ public:
     bool exists(const std::string& path) override;
     std::vector<std::string> listDirectory(const std::string& directory) override;
 
-private:
+  private:
     class Handle;
     // What the open handles share with the file system.
     struct Shared {

@@ -5,11 +5,10 @@
 
 namespace plectra {
 
-int runPlectra(Program& program) {
+int runUntilEnd(Program& program, void (*body)(Program&)) {
     try {
         try {
-            showTitle(program.console);
-            mainMenu(program);
+            body(program);
         } catch (const FatalError& failure) {
             // Close the files before the report, as the report ends the program.
             program.files.closeAll();
@@ -19,7 +18,14 @@ int runPlectra(Program& program) {
         program.files.closeAll();
         return end.exitStatus;
     }
-    return kExitFatalError;  // not reached: every way out of the program is a ProgramEnd
+    return kExitFarewell;  // the body returned without ending the program
+}
+
+int runPlectra(Program& program) {
+    return runUntilEnd(program, [](Program& p) {
+        showTitle(p.console);
+        mainMenu(p);
+    });
 }
 
 }  // namespace plectra

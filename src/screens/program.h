@@ -21,4 +21,8 @@ struct Program {
 // (farewell, fatal error report, break key) arrives here with the files closed.
 int runPlectra(Program& program);
 
+// Runs one stage of the program (the whole start-up, or the command loop alone in tests) and
+// turns every way out into an exit status: a raised FatalError becomes the fatal error report.
+int runUntilEnd(Program& program, void (*body)(Program&));
+
 }  // namespace plectra

@@ -1,0 +1,28 @@
+// A printer for tests: records every character, and reports a fault when told to.
+#pragma once
+
+#include <string>
+
+#include "files/printer.h"
+
+namespace plectra::testing {
+
+class RecordingPrinter : public Printer {
+public:
+    PrinterStatus put(unsigned char c) override;
+    PrinterStatus endJob() override;
+
+    // Reports the fault for the character after `acceptedBefore` accepted ones.
+    void failAfter(std::size_t acceptedBefore, PrinterStatus fault);
+
+    const std::string& printed() const { return printed_; }
+    int jobsEnded() const { return jobsEnded_; }
+
+private:
+    std::string printed_;
+    int jobsEnded_ = 0;
+    PrinterStatus fault_ = PrinterStatus::accepted;
+    std::size_t faultAt_ = 0;
+};
+
+}  // namespace plectra::testing

@@ -1,0 +1,59 @@
+// A whole program run for tests: the real program code on the in-memory screen, driven by a
+// scripted keyboard, with an in-memory file system and a recording printer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "files/text_file.h"
+#include "screens/program.h"
+#include "testing/memory_file_system.h"
+#include "testing/recording_printer.h"
+#include "testing/scripted_terminal.h"
+#include "tune/tune_state.h"
+
+namespace plectra::testing {
+
+// How a scenario's run ended.
+enum class RunEnd { programEnded, scriptRanOut };
+
+class Scenario {
+public:
+    Scenario();
+
+    // Runs the program from its start until it ends or waits for a key after the script.
+    RunEnd run();
+    // Runs the command loop on the current tune, as if New or Load had just finished.
+    RunEnd runEditor();
+
+    // The exit status when the program ended.
+    int exitStatus() const { return exitStatus_; }
+
+    const Screen& screen() const { return console.screen(); }
+    std::string row(int number) const { return rowTrimmed(console.screen(), number); }
+    // The row as UTF-8, for readable failures.
+    std::string rowUtf8(int number) const { return toUtf8(row(number)); }
+    // Foreground of a cell.
+    int foreground(int rowNumber, int column) const {
+        return console.screen().at(rowNumber, column).attribute.foreground();
+    }
+    int background(int rowNumber, int column) const {
+        return console.screen().at(rowNumber, column).attribute.background();
+    }
+
+    ScriptedTerminal terminal;
+    MemoryFileSystem fileSystem;
+    RecordingPrinter printer;
+    TextFiles files;
+    Console console;
+    TuneState tune;
+    Program program;
+
+private:
+    template <typename Body>
+    RunEnd guarded(Body body);
+    int exitStatus_ = -1;
+};
+
+}  // namespace plectra::testing

@@ -1,0 +1,372 @@
+#include "platform/key_translation.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+
+namespace plectra {
+
+namespace {
+
+// PC scan codes of keys that only the wider keyboards or the keypad have.
+constexpr unsigned char kShiftTab = 15;
+constexpr unsigned char kKeypadCentre = 76;
+constexpr unsigned char kShiftF1 = 84;  // Shift-F1 to Shift-F10 are 84 to 93
+constexpr unsigned char kShiftF11 = 135;
+constexpr unsigned char kShiftF12 = 136;
+// Ctrl-2 (Ctrl-@) gives the character 0 on a terminal and 0, 3 on the PC keyboard.
+constexpr unsigned char kCtrlAt = 3;
+
+// A control sequence longer than this is not a key; it is dropped.
+constexpr std::size_t kMaxSequence = 16;
+
+bool isAsciiLetterOrDigit(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::optional<Key> functionKey(int number) {
+    static constexpr unsigned char kScanCodes[12] = {keys::kF1, keys::kF2,  keys::kF3,  keys::kF4,
+                                                     keys::kF5, keys::kF6,  keys::kF7,  keys::kF8,
+                                                     keys::kF9, keys::kF10, keys::kF11, keys::kF12};
+    if (number >= 1 && number <= 12) return keys::extended(kScanCodes[number - 1]);
+    // Terminals report Shift with F1 to F12 as F13 to F24.
+    if (number >= 13 && number <= 22) {
+        return keys::extended(static_cast<unsigned char>(kShiftF1 + (number - 13)));
+    }
+    if (number == 23) return keys::extended(kShiftF11);
+    if (number == 24) return keys::extended(kShiftF12);
+    return std::nullopt;
+}
+
+// The number that a control sequence's parameters begin with ("3;5" gives 3), or 0.
+int firstParameter(const std::string& parameters) {
+    int value = 0;
+    for (char c : parameters) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > 1000) return 0;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<Key> translateKeyCode(int keyCode) {
+    switch (keyCode) {
+        case KEY_ENTER:
+            return keys::character(keys::kEnter);
+        case KEY_BACKSPACE:
+            return keys::character(keys::kBackspace);
+        case KEY_UP:
+            return keys::extended(keys::kUp);
+        case KEY_DOWN:
+            return keys::extended(keys::kDown);
+        case KEY_LEFT:
+            return keys::extended(keys::kLeft);
+        case KEY_RIGHT:
+            return keys::extended(keys::kRight);
+        case KEY_HOME:
+        case KEY_A1:
+            return keys::extended(keys::kHome);
+        case KEY_END:
+        case KEY_C1:
+            return keys::extended(keys::kEnd);
+        case KEY_PPAGE:
+        case KEY_A3:
+            return keys::extended(keys::kPageUp);
+        case KEY_NPAGE:
+        case KEY_C3:
+            return keys::extended(keys::kPageDown);
+        case KEY_B2:
+            return keys::extended(kKeypadCentre);
+        case KEY_IC:
+            return keys::extended(keys::kInsert);
+        case KEY_DC:
+            return keys::extended(keys::kDelete);
+        case KEY_BTAB:
+            return keys::extended(kShiftTab);
+        default:
+            break;
+    }
+    if (keyCode > KEY_F0 && keyCode <= KEY_F(24)) return functionKey(keyCode - KEY_F0);
+    return std::nullopt;
+}
+
+std::optional<unsigned char> unicodeToCp437(char32_t c) {
+    if (c >= 0x20 && c <= 0x7E) return static_cast<unsigned char>(c);
+    // The upper half first, so that a character both halves could give gets its usual byte.
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        if (kCp437ToUnicode[byte] == c) return static_cast<unsigned char>(byte);
+    }
+    for (int byte = 0x01; byte <= 0x7F; ++byte) {
+        if (byte >= 0x20 && byte <= 0x7E) continue;
+        if (kCp437ToUnicode[byte] == c) return static_cast<unsigned char>(byte);
+    }
+    return std::nullopt;
+}
+
+std::optional<Key> translateCharacter(char32_t c) {
+    if (c == '\r' || c == '\n') return keys::character(keys::kEnter);
+    if (c == 0x08 || c == 0x7F) return keys::character(keys::kBackspace);
+    if (c == 0) return keys::extended(kCtrlAt);
+    if (c < 0x20) return keys::character(static_cast<char>(c));
+    if (auto byte = unicodeToCp437(c)) return keys::character(static_cast<char>(*byte));
+    return std::nullopt;
+}
+
+void KeyTranslator::feed(InputEvent event) {
+    const bool isCharacter = event.kind == InputEvent::Kind::kCharacter;
+    const char32_t c = event.value;
+    switch (state_) {
+        case State::kGround:
+            ground(event);
+            return;
+        case State::kEscape:
+            if (isCharacter && c == '[') {
+                state_ = State::kControlSequence;
+                sequence_.clear();
+                overlong_ = false;
+            } else if (isCharacter && c == 'O') {
+                state_ = State::kSingleShift;
+            } else if (isCharacter && isAsciiLetterOrDigit(c)) {
+                // Alt with a letter or digit: the terminal sends Esc and the key at once.
+                state_ = State::kGround;
+                emit(keys::extended(keys::altScanCode(static_cast<char>(c))));
+            } else {
+                state_ = State::kGround;
+                emit(keys::character(keys::kEscape));
+                ground(event);
+            }
+            return;
+        case State::kControlSequence:
+            if (isCharacter && c >= 0x20 && c <= 0x3F) {
+                if (sequence_.size() < kMaxSequence) {
+                    sequence_.push_back(static_cast<char>(c));
+                } else {
+                    overlong_ = true;
+                }
+            } else if (isCharacter && c >= 0x40 && c <= 0x7E) {
+                state_ = State::kGround;
+                // A sequence too long to be a key is dropped whole.
+                if (!overlong_) finishControlSequence(c);
+            } else {
+                // Not a sequence after all: what was collected is dropped.
+                state_ = State::kGround;
+                ground(event);
+            }
+            return;
+        case State::kSingleShift:
+            state_ = State::kGround;
+            if (isCharacter && c >= 0x40 && c <= 0x7E) {
+                finishSingleShift(c);
+            } else {
+                emit(keys::extended(keys::altScanCode('O')));
+                ground(event);
+            }
+            return;
+    }
+}
+
+void KeyTranslator::idle() {
+    switch (state_) {
+        case State::kGround:
+            return;
+        case State::kEscape:
+            emit(keys::character(keys::kEscape));
+            break;
+        case State::kControlSequence:
+            // Esc, then "[" and what followed it, typed by hand.
+            emit(keys::character(keys::kEscape));
+            emit(keys::character('['));
+            for (char c : sequence_) emit(translateCharacter(static_cast<unsigned char>(c)));
+            break;
+        case State::kSingleShift:
+            emit(keys::extended(keys::altScanCode('O')));
+            break;
+    }
+    state_ = State::kGround;
+}
+
+std::optional<Key> KeyTranslator::take() {
+    if (keys_.empty()) return std::nullopt;
+    Key key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void KeyTranslator::ground(InputEvent event) {
+    if (event.kind == InputEvent::Kind::kKeyCode) {
+        emit(translateKeyCode(static_cast<int>(event.value)));
+    } else if (event.value == keys::kEscape) {
+        state_ = State::kEscape;
+    } else {
+        emit(translateCharacter(event.value));
+    }
+}
+
+// The keys of the xterm and VT220 control sequences that curses may not know: CSI A to D, H, F,
+// Z and CSI n ~, with or without modifier parameters (which are ignored).
+void KeyTranslator::finishControlSequence(char32_t finalByte) {
+    if (!sequence_.empty() && (sequence_[0] < '0' || sequence_[0] > ';')) return;  // private
+    switch (finalByte) {
+        case 'A':
+            emit(keys::extended(keys::kUp));
+            return;
+        case 'B':
+            emit(keys::extended(keys::kDown));
+            return;
+        case 'C':
+            emit(keys::extended(keys::kRight));
+            return;
+        case 'D':
+            emit(keys::extended(keys::kLeft));
+            return;
+        case 'H':
+            emit(keys::extended(keys::kHome));
+            return;
+        case 'F':
+            emit(keys::extended(keys::kEnd));
+            return;
+        case 'E':
+            emit(keys::extended(kKeypadCentre));
+            return;
+        case 'Z':
+            emit(keys::extended(kShiftTab));
+            return;
+        case 'P':
+            emit(functionKey(1));
+            return;
+        case 'Q':
+            emit(functionKey(2));
+            return;
+        case 'R':
+            emit(functionKey(3));
+            return;
+        case 'S':
+            emit(functionKey(4));
+            return;
+        case '~':
+            break;
+        default:
+            return;
+    }
+    switch (firstParameter(sequence_)) {
+        case 1:
+        case 7:
+            emit(keys::extended(keys::kHome));
+            return;
+        case 2:
+            emit(keys::extended(keys::kInsert));
+            return;
+        case 3:
+            emit(keys::extended(keys::kDelete));
+            return;
+        case 4:
+        case 8:
+            emit(keys::extended(keys::kEnd));
+            return;
+        case 5:
+            emit(keys::extended(keys::kPageUp));
+            return;
+        case 6:
+            emit(keys::extended(keys::kPageDown));
+            return;
+        case 11:
+            emit(functionKey(1));
+            return;
+        case 12:
+            emit(functionKey(2));
+            return;
+        case 13:
+            emit(functionKey(3));
+            return;
+        case 14:
+            emit(functionKey(4));
+            return;
+        case 15:
+            emit(functionKey(5));
+            return;
+        case 17:
+            emit(functionKey(6));
+            return;
+        case 18:
+            emit(functionKey(7));
+            return;
+        case 19:
+            emit(functionKey(8));
+            return;
+        case 20:
+            emit(functionKey(9));
+            return;
+        case 21:
+            emit(functionKey(10));
+            return;
+        case 23:
+            emit(functionKey(11));
+            return;
+        case 24:
+            emit(functionKey(12));
+            return;
+        default:
+            return;
+    }
+}
+
+// The keys of the SS3 sequences (Esc O and one byte): cursor keys and F1 to F4 in application
+// mode, and the keypad's Enter, digits and operators.
+void KeyTranslator::finishSingleShift(char32_t finalByte) {
+    switch (finalByte) {
+        case 'A':
+            emit(keys::extended(keys::kUp));
+            return;
+        case 'B':
+            emit(keys::extended(keys::kDown));
+            return;
+        case 'C':
+            emit(keys::extended(keys::kRight));
+            return;
+        case 'D':
+            emit(keys::extended(keys::kLeft));
+            return;
+        case 'H':
+            emit(keys::extended(keys::kHome));
+            return;
+        case 'F':
+            emit(keys::extended(keys::kEnd));
+            return;
+        case 'E':
+            emit(keys::extended(kKeypadCentre));
+            return;
+        case 'M':
+            emit(keys::character(keys::kEnter));
+            return;
+        case 'P':
+            emit(functionKey(1));
+            return;
+        case 'Q':
+            emit(functionKey(2));
+            return;
+        case 'R':
+            emit(functionKey(3));
+            return;
+        case 'S':
+            emit(functionKey(4));
+            return;
+        case 'X':
+            emit(keys::character('='));
+            return;
+        default:
+            break;
+    }
+    // The keypad in application mode: "j" to "y" stand for * + , - . / and the digits.
+    static constexpr char kKeypad[] = "*+,-./0123456789";
+    if (finalByte >= 'j' && finalByte <= 'y') emit(keys::character(kKeypad[finalByte - 'j']));
+}
+
+void KeyTranslator::emit(std::optional<Key> key) {
+    if (key) keys_.push_back(std::move(*key));
+}
+
+}  // namespace plectra

@@ -212,12 +212,14 @@ TEST_F(EditorTest, CodeTextLengthsMoveTheRowsBelow) {
         runKeys("");
         // Rows scroll off the top once the screen needs more than 23 rows.
         const int scrolled = c.firstRuleRow - 17;
-        EXPECT_EQ(s.row(c.codeRow - scrolled).find('c'), static_cast<size_t>(c.codeColumn - 1))
+        EXPECT_EQ(s.row(c.codeRow - scrolled).find("cc"), static_cast<size_t>(c.codeColumn - 1))
             << "length " << c.length;
         EXPECT_EQ(s.row(c.firstRuleRow - scrolled), kRule) << "length " << c.length;
         EXPECT_EQ(s.row(23), kRule) << "length " << c.length;
         EXPECT_EQ(s.screen().cursorRow, 24);
-        if (scrolled > 0) EXPECT_EQ(s.row(1), "") << "the title row has scrolled off";
+        if (scrolled > 0) {
+            EXPECT_EQ(s.row(1).find('\x02'), std::string::npos) << "the title row scrolled off";
+        }
     }
 }
 

@@ -72,9 +72,9 @@ void showTitle(Console& console) {
     printLine(console, "Dear user, we hope it saves you many hours of counting octaves.");
     printLine(console, "Praise, bugs and wishes are welcome; this is where to find us:");
     printIndented(console, "The Plectra project");
-    printIndented(console, "(no postal address:");
-    printIndented(console, " the project lives on the web,");
-    printIndented(console, " see below)");
+    printIndented(console, "No postal address:");
+    printIndented(console, "the project lives on the web,");
+    printIndented(console, "see below.");
     console.endLine();
     printLine(console, "On the web:");
     printLine(console, "   home page : https://plectra.example.org/");

@@ -55,7 +55,7 @@ TEST_F(EditorTest, ScreenJustAfterNewRowByRow) {
             std::string(1, labels[line]) + kLine + kLine + (line < 5 ? " " : "");
         EXPECT_EQ(s.screen().cursorRow, 24);
         EXPECT_EQ(testing::rowText(s.screen(), 3 + line).substr(0, expected.size()), expected);
-        EXPECT_EQ(s.row(3 + line), line < 5 ? expected.substr(0, 4) : expected);
+        EXPECT_EQ(s.row(3 + line), std::string(1, labels[line]) + kLine + kLine);
         const int labelColour = line == 5 ? 2 : 7;
         EXPECT_EQ(s.foreground(3 + line, 1), labelColour) << "line " << labels[line];
         EXPECT_EQ(s.foreground(3 + line, 2), labelColour);
@@ -85,19 +85,32 @@ TEST_F(EditorTest, ScreenJustAfterNewRowByRow) {
     EXPECT_EQ(s.console.colours(), Attribute::make(7, 0, false));
 }
 
-TEST_F(EditorTest, LegendKeyLettersAreMagentaAtTheirColumns) {
+TEST_F(EditorTest, LegendKeyItemsAreMagentaAndTheirLettersStandAtTheirColumns) {
     runKeys("");
     struct Row {
         int row;
-        std::vector<std::pair<int, int>> keySpans;
+        std::vector<std::pair<int, int>> keySpans;  // the magenta items, leading blanks included
+        std::vector<std::pair<int, std::string>> keyTexts;
         int width;
     };
     const Row rows[] = {
-        {18, {{2, 4}, {15, 17}, {31, 33}, {47, 49}, {62, 64}}, 68},
-        {20, {{2, 6}, {23, 27}, {45, 47}, {63, 65}}, 71},
-        {22, {{2, 4}, {29, 31}, {48, 50}, {61, 63}}, 68},
+        {18,
+         {{1, 4}, {15, 17}, {31, 33}, {47, 49}, {62, 64}},
+         {{2, "(N)"}, {15, "(S)"}, {31, "(L)"}, {47, "(Q)"}, {62, "(H)"}},
+         68},
+        {20,
+         {{1, 6}, {23, 27}, {45, 47}, {63, 65}},
+         {{2, "(A-F)"}, {23, "(+/-)"}, {45, "(X)"}, {63, "(M)"}},
+         71},
+        {22,
+         {{1, 4}, {29, 31}, {48, 50}, {56, 63}},
+         {{2, "(P)"}, {29, "(Z)"}, {48, "(V)"}, {61, "(W)"}},
+         68},
     };
     for (const Row& r : rows) {
+        for (const auto& [column, text] : r.keyTexts) {
+            EXPECT_EQ(s.row(r.row).substr(static_cast<size_t>(column - 1), text.size()), text);
+        }
         for (int column = 1; column <= r.width; ++column) {
             bool isKey = false;
             for (const auto& [first, last] : r.keySpans) isKey |= column >= first && column <= last;
@@ -164,7 +177,7 @@ TEST_F(EditorTest, ConfirmationAnswers) {
         q.terminal.type(std::string("q") + repeated + "\r");
         ASSERT_EQ(q.runEditor(), RunEnd::scriptRanOut);
         // Asked again: the box stands anew with an empty answer.
-        EXPECT_EQ(q.row(11).substr(29), "\xBAsure (y/n) ?          \xBA") << repeated;
+        EXPECT_EQ(q.row(11).substr(29), "\xBAsure (y/n) ?           \xBA") << repeated;
         EXPECT_EQ(q.foreground(11, 31), 14);
         EXPECT_EQ(q.background(11, 31), 4);
     }

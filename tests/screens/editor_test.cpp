@@ -266,3 +266,36 @@ TEST_F(EditorTest, FullTabWithTwoDigitFretsTakesMoreRowsAndScrolls) {
 
 }  // namespace
 }  // namespace plectra
+
+namespace plectra {
+namespace {
+
+TEST(EditorScenarioTest, WorkedExampleTypedThroughTheCommandLoop) {
+    testing::Scenario s;
+    s.terminal.type(" 1\r");                          // title, then New from the menu
+    s.terminal.type("fx3\rAx0\rex4\rax20\rFX0\r");  // five notes on lines F, A, E, A, F
+    ASSERT_EQ(s.run(), testing::RunEnd::scriptRanOut);
+    EXPECT_EQ(s.row(14), "Zzt code : #PLAY g++e-c#+++c---e");
+    EXPECT_EQ(s.tune.nextColumn, 6.0f);
+    // Column 4 holds "20" on line A and "─" below it; each column is "─" plus its cell.
+    const std::string line = "\xC4";
+    EXPECT_EQ(s.row(3), "A" + line + line + line + line + "0" + line + line + line + "20" +
+                            line + line + line);
+    EXPECT_EQ(s.row(8), "F" + line + line + "3" + line + line + line + line + line + line + line +
+                            "0" + line);
+    EXPECT_EQ(s.foreground(8, 1), 2);  // line F is selected again
+}
+
+TEST(EditorScenarioTest, CancelThroughTheCommandLoopRestoresTheCodeText) {
+    testing::Scenario s;
+    s.terminal.type(" 1\rx3\rax5\rm");
+    ASSERT_EQ(s.run(), testing::RunEnd::scriptRanOut);
+    EXPECT_EQ(s.row(14), "Zzt code : #PLAY g");
+    EXPECT_EQ(s.tune.nextColumn, 2.0f);
+    s.terminal.type("m");  // the first note cannot be taken back
+    ASSERT_EQ(s.runEditor(), testing::RunEnd::scriptRanOut);
+    EXPECT_EQ(s.row(11).substr(30), "Sorry,it's impossible. \xBA");
+}
+
+}  // namespace
+}  // namespace plectra

@@ -1,0 +1,71 @@
+// H: the help file shown in pages of 20 fields, a key after each page, until the page whose
+// 20th field is the end mark "~". Pages are printed below each other; the text window scrolls.
+#include "files/help_viewer.h"
+
+#include <string_view>
+
+#include "console/message_box.h"
+#include "files/file_commands.h"
+#include "files/text_file.h"
+
+namespace plectra {
+
+namespace {
+
+constexpr int kHelpFileNumber = 1;
+constexpr int kPageFields = 20;
+constexpr char kEndMark[] = "~";
+
+// The longest name the file layer takes whole; a longer one would be cut and name another file.
+constexpr std::size_t kMaxPathLength = 255;
+
+std::string pathIn(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+// A path the file layer opens exactly as given: not cut to length, not refused as a pattern.
+bool openableAsIs(const std::string& path) {
+    return path.size() <= kMaxPathLength &&
+           path.find_first_of(std::string_view("*?\0", 3)) == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> helpDirectories() {
+    std::vector<std::string> directories{""};
+#ifdef PLECTRA_INSTALLED_DATA_DIR
+    directories.emplace_back(PLECTRA_INSTALLED_DATA_DIR);
+#endif
+#ifdef PLECTRA_SOURCE_DATA_DIR
+    directories.emplace_back(PLECTRA_SOURCE_DATA_DIR);
+#endif
+    return directories;
+}
+
+std::string findHelpFile(FileSystem& fileSystem, const std::vector<std::string>& directories) {
+    for (const std::string& directory : directories) {
+        const std::string candidate = pathIn(directory, kHelpFileName);
+        if (!openableAsIs(candidate)) continue;
+        if (fileSystem.exists(resolveFileName(fileSystem, candidate))) return candidate;
+    }
+    return kHelpFileName;
+}
+
+void showHelp(Console& console, TextFiles& files) {
+    console.clearScreen();
+    files.openForReading(kHelpFileNumber, findHelpFile(files.fileSystem(), helpDirectories()));
+    std::string field;
+    do {
+        for (int i = 0; i < kPageFields; ++i) {
+            field = files.readTextField(kHelpFileNumber);
+            console.printText(field);
+            console.endLine();
+        }
+        waitForKey(console);
+    } while (field != kEndMark);
+    files.closeFile(kHelpFileNumber);
+}
+
+}  // namespace plectra

@@ -3,14 +3,17 @@
 namespace plectra::testing {
 
 PrinterStatus RecordingPrinter::put(unsigned char c) {
-    if (fault_ != PrinterStatus::accepted && printed_.size() >= faultAt_) return fault_;
+    if (fault_ != PrinterStatus::accepted && printed_.size() >= faultAt_) {
+        ++refused_;
+        return fault_;
+    }
     printed_.push_back(static_cast<char>(c));
     return PrinterStatus::accepted;
 }
 
 PrinterStatus RecordingPrinter::endJob() {
     ++jobsEnded_;
-    return PrinterStatus::accepted;
+    return endJobFault_;
 }
 
 void RecordingPrinter::failAfter(std::size_t acceptedBefore, PrinterStatus fault) {

@@ -14,6 +14,7 @@
 #include "files/help_viewer.h"
 #include "files/text_file.h"
 #include "testing/memory_file_system.h"
+#include "testing/scenario.h"
 #include "testing/scripted_terminal.h"
 
 namespace plectra {
@@ -455,6 +456,53 @@ TEST(HelpViewer, ShowsTheHelpFileOfTheFirstDirectoryThatHasOne) {
         ASSERT_TRUE(v.run(1).returned) << placement.shown;
         EXPECT_EQ(rowTrimmed(v.atWait(1), 1), placement.shown);
     }
+}
+
+// --- From the editor's H key ----------------------------------------------------------
+
+TEST(HelpFromTheEditor, ShowsThePagesAndDrawsTheEditorAgain) {
+    testing::Scenario s;
+    s.fileSystem.addFile("PLECTRA.HLP", helpText(numberedLines(40, true)));
+    s.terminal.recordScreens(true);
+    s.terminal.type("H");   // upper case runs the same command
+    s.terminal.type("  ");  // one key for each page
+
+    ASSERT_EQ(s.runEditor(), testing::RunEnd::scriptRanOut);
+
+    // Waits: the editor, page 1, page 2, the editor again.
+    const auto& shown = s.terminal.shownAtWait();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(rowTrimmed(shown[1], 1), "line 1");
+    EXPECT_EQ(rowTrimmed(shown[2], 23), "~");
+    EXPECT_EQ(rowTrimmed(shown[3], 3).substr(0, 1), "A");
+    EXPECT_NE(s.row(14).find("Zzt code : #PLAY"), std::string::npos) << s.rowUtf8(14);
+    EXPECT_EQ(s.fileSystem.openHandles(), 0u);
+}
+
+TEST(HelpFromTheEditor, MissingHelpFileEndsTheProgramWithTheFatalErrorReport) {
+    testing::Scenario s;
+    s.terminal.type("h");
+
+    ASSERT_EQ(s.runEditor(), testing::RunEnd::programEnded);
+
+    EXPECT_EQ(s.exitStatus(), kExitFatalError);
+    // The screen was cleared before the open failed: the report stands alone at the top.
+    EXPECT_EQ(s.row(1), "");
+    EXPECT_EQ(s.row(2), "Error 53 at pgm-ctr: " + std::to_string(locations::kOpenForReading));
+    for (int row = 3; row <= 25; ++row) EXPECT_EQ(s.row(row), "") << "row " << row;
+}
+
+TEST(HelpFromTheEditor, HelpFileWithoutEndMarkEndsTheProgramAfterItsRows) {
+    testing::Scenario s;
+    s.fileSystem.addFile("PLECTRA.HLP", helpText(numberedLines(5, false)));
+    s.terminal.type("h");
+
+    ASSERT_EQ(s.runEditor(), testing::RunEnd::programEnded);
+
+    EXPECT_EQ(s.exitStatus(), kExitFatalError);
+    EXPECT_EQ(s.row(5), "line 5");
+    EXPECT_EQ(s.row(7), "Error 62 at pgm-ctr: " + std::to_string(locations::kReadField));
+    EXPECT_EQ(s.fileSystem.openHandles(), 0u);
 }
 
 }  // namespace

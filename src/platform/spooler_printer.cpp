@@ -1,5 +1,5 @@
-// The print spooler adapter: one `lp` process per print, fed through a pipe, waited for
-// within a time bound.
+// The print spooler adapter: for each print, a look at the default destination's state, then
+// one `lp` process fed the job through a pipe; both within one time bound.
 #include "platform/spooler_printer.h"
 
 #include <fcntl.h>
@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -22,9 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long lp may take to end after it was asked to stop, before it is killed.
+// How long a spooler program may take to end after it was asked to stop, before it is killed.
 constexpr std::chrono::milliseconds kStopGrace{500};
 constexpr std::chrono::milliseconds kExitPoll{5};
+// More of a program's output than this is read and dropped.
+constexpr std::size_t kMaxOutput = 64 * 1024;
 
 // Closes a descriptor once.
 class Descriptor {
@@ -43,8 +47,8 @@ class Descriptor {
     int fd_;
 };
 
-// Ignores SIGPIPE while it lives, so a spooler that stops reading makes write fail with
-// EPIPE instead of ending the program.
+// Ignores SIGPIPE while it lives, so a program that stops reading makes write fail with
+// EPIPE instead of ending this one.
 class IgnoredBrokenPipe {
   public:
     IgnoredBrokenPipe() {
@@ -64,31 +68,25 @@ class IgnoredBrokenPipe {
     bool active_ = false;
 };
 
-// The spawn settings for lp: the job on standard input, its output discarded, and default
-// signal handling whatever this program has ignored or blocked.
+// The spawn settings: standard input and output from the given descriptors, errors discarded,
+// and default signal handling whatever this program has ignored or blocked.
 class SpawnSetup {
   public:
-    explicit SpawnSetup(int jobReadEnd) {
-        ok_ = posix_spawn_file_actions_init(&actions_) == 0;
-        if (!ok_) return;
+    SpawnSetup(int input, int output) {
+        if (posix_spawn_file_actions_init(&actions_) != 0) return;
         actionsReady_ = true;
-        ok_ = posix_spawn_file_actions_adddup2(&actions_, jobReadEnd, STDIN_FILENO) == 0 &&
-              posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY,
-                                               0) == 0 &&
-              posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO) == 0;
-        if (!ok_) return;
-        ok_ = posix_spawnattr_init(&attributes_) == 0;
-        if (!ok_) return;
+        if (posix_spawnattr_init(&attributes_) != 0) return;
         attributesReady_ = true;
         sigset_t defaults;
         sigset_t unblocked;
         sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGQUIT);
-        sigaddset(&defaults, SIGTERM);
+        for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
         sigemptyset(&unblocked);
-        ok_ = posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
+        ok_ = posix_spawn_file_actions_adddup2(&actions_, input, STDIN_FILENO) == 0 &&
+              posix_spawn_file_actions_adddup2(&actions_, output, STDOUT_FILENO) == 0 &&
+              posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY,
+                                               0) == 0 &&
+              posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
               posix_spawnattr_setsigmask(&attributes_, &unblocked) == 0 &&
               posix_spawnattr_setflags(&attributes_,
                                        POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
@@ -118,104 +116,169 @@ int millisecondsUntil(Clock::time_point deadline) {
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
-enum class Delivery { complete, refused, timedOut };
-
-// Writes the whole job into the pipe before the deadline. refused: the spooler closed its end.
-Delivery deliver(int fd, std::string_view job, Clock::time_point deadline) {
-    const IgnoredBrokenPipe ignored;
-    while (!job.empty()) {
-        pollfd ready{fd, POLLOUT, 0};
-        const int polled = ::poll(&ready, 1, millisecondsUntil(deadline));
-        if (polled < 0) {
-            if (errno == EINTR) continue;
-            return Delivery::refused;
-        }
-        if (polled == 0) return Delivery::timedOut;
-        const ssize_t written = ::write(fd, job.data(), job.size());
-        if (written < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            return Delivery::refused;  // EPIPE: the spooler stopped reading
-        }
-        job.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return Delivery::complete;
-}
-
-// How a wait for the spooler ended.
-struct Ending {
-    bool ended = false;     // false: still running at the deadline
-    bool exitedOk = false;  // ended by exit status 0
+// How a run of a spooler program ended.
+struct RunResult {
+    enum class End { exited, notStarted, timedOut } end = End::notStarted;
+    bool succeeded = false;      // exited with status 0
+    bool inputComplete = false;  // took all of its standard input
+    std::string output;          // what it wrote on standard output, when asked for
 };
 
-// Waits for the process to end until the deadline.
-Ending waitUntil(pid_t pid, Clock::time_point deadline) {
+// Waits for the process to end until the deadline; true when it ended (or cannot be waited
+// for), with its wait status.
+bool waitUntil(pid_t pid, Clock::time_point deadline, int& status) {
     for (;;) {
-        int status = 0;
         const pid_t waited = ::waitpid(pid, &status, WNOHANG);
-        if (waited == pid) return {true, WIFEXITED(status) && WEXITSTATUS(status) == 0};
-        if (waited < 0 && errno != EINTR) return {true, false};  // nothing left to wait for
-        if (Clock::now() >= deadline) return {false, false};
+        if (waited == pid) return true;
+        if (waited < 0 && errno != EINTR) {
+            status = 1 << 8;  // nothing left to wait for: as a failure
+            return true;
+        }
+        if (Clock::now() >= deadline) return false;
         timespec pause{0, static_cast<long>(std::chrono::nanoseconds(kExitPoll).count())};
         ::nanosleep(&pause, nullptr);
     }
 }
 
-// Stops a spooler that did not take the job in time: asked first, then killed.
+// Stops a program that did not finish in time: asked first, then killed.
 void stop(pid_t pid) {
-    ::kill(pid, SIGTERM);
-    if (waitUntil(pid, Clock::now() + kStopGrace).ended) return;
-    ::kill(pid, SIGKILL);
     int status = 0;
+    ::kill(pid, SIGTERM);
+    if (waitUntil(pid, Clock::now() + kStopGrace, status)) return;
+    ::kill(pid, SIGKILL);
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 }
 
-PrinterStatus submit(const std::string& lpProgram, std::string_view job,
-                     std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
-    std::array<int, 2> ends{-1, -1};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0) return PrinterStatus::ioError;
-    Descriptor readEnd(ends[0]);
-    Descriptor writeEnd(ends[1]);
+bool setNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
 
-    // Fixed arguments only: silent, a job title, the job read from standard input.
-    std::array<std::string, 4> arguments{lpProgram, "-s", "-t", "plectra"};
-    std::array<char*, 5> argv{arguments[0].data(), arguments[1].data(), arguments[2].data(),
-                              arguments[3].data(), nullptr};
+// Runs the program with the fixed arguments, feeds it the input, collects its output when
+// asked to, and waits for it to end, all before the deadline.
+RunResult runProgram(const std::vector<std::string>& arguments, std::string_view input,
+                     bool collectOutput, Clock::time_point deadline) {
+    RunResult result;
+    std::array<int, 2> in{-1, -1};
+    std::array<int, 2> out{-1, -1};
+    if (::pipe2(in.data(), O_CLOEXEC) != 0) return result;
+    Descriptor inRead(in[0]);
+    Descriptor inWrite(in[1]);
+    if (collectOutput) {
+        if (::pipe2(out.data(), O_CLOEXEC) != 0) return result;
+    } else {
+        out[0] = -1;
+        out[1] = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (out[1] < 0) return result;
+    }
+    Descriptor outRead(out[0]);
+    Descriptor outWrite(out[1]);
+
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     pid_t pid = -1;
     {
-        const SpawnSetup setup(readEnd.get());
-        if (!setup.ok()) return PrinterStatus::ioError;
-        if (posix_spawnp(&pid, lpProgram.c_str(), setup.actions(), setup.attributes(), argv.data(),
+        const SpawnSetup setup(inRead.get(), outWrite.get());
+        if (!setup.ok()) return result;
+        if (posix_spawnp(&pid, argv[0], setup.actions(), setup.attributes(), argv.data(),
                          environ) != 0) {
-            return PrinterStatus::ioError;  // no spooler here
+            return result;  // no such program here
         }
     }
-    readEnd.reset();
+    inRead.reset();
+    outWrite.reset();
 
-    const int flags = ::fcntl(writeEnd.get(), F_GETFL);
-    Delivery delivery = Delivery::refused;
-    if (flags >= 0 && ::fcntl(writeEnd.get(), F_SETFL, flags | O_NONBLOCK) == 0) {
-        delivery = deliver(writeEnd.get(), job, deadline);
+    // Feed the input and drain the output together, so neither side waits on the other.
+    const IgnoredBrokenPipe ignored;
+    bool inputOpen = setNonBlocking(inWrite.get());
+    if (!inputOpen) inWrite.reset();
+    bool inputFailed = !inputOpen;
+    if (inputOpen && input.empty()) {
+        inWrite.reset();
+        inputOpen = false;
     }
-    writeEnd.reset();  // the end of the job for lp
+    bool outputOpen = collectOutput && setNonBlocking(outRead.get());
+    bool timedOut = false;
+    while (inputOpen || outputOpen) {
+        std::array<pollfd, 2> watched{};
+        nfds_t count = 0;
+        if (inputOpen) watched[count++] = {inWrite.get(), POLLOUT, 0};
+        if (outputOpen) watched[count++] = {outRead.get(), POLLIN, 0};
+        const int polled = ::poll(watched.data(), count, millisecondsUntil(deadline));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) {
+            timedOut = polled == 0;
+            inputFailed = inputFailed || inputOpen;
+            break;
+        }
+        for (nfds_t i = 0; i < count; ++i) {
+            if (watched[i].revents == 0) continue;
+            if (inputOpen && watched[i].fd == inWrite.get()) {
+                const ssize_t written = ::write(inWrite.get(), input.data(), input.size());
+                if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+                if (written < 0) {  // EPIPE: it stopped reading
+                    inputFailed = true;
+                    input = {};
+                } else {
+                    input.remove_prefix(static_cast<std::size_t>(written));
+                }
+                if (input.empty()) {
+                    inWrite.reset();  // the end of the input for the program
+                    inputOpen = false;
+                }
+            } else if (outputOpen && watched[i].fd == outRead.get()) {
+                std::array<char, 4096> chunk{};
+                const ssize_t got = ::read(outRead.get(), chunk.data(), chunk.size());
+                if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+                if (got <= 0) {
+                    outRead.reset();
+                    outputOpen = false;
+                } else if (result.output.size() < kMaxOutput) {
+                    result.output.append(chunk.data(), static_cast<std::size_t>(got));
+                }
+            }
+        }
+    }
+    inWrite.reset();
+    outRead.reset();
 
-    const Ending ending = delivery == Delivery::timedOut ? Ending{} : waitUntil(pid, deadline);
-    if (!ending.ended) {
+    int status = 0;
+    if (timedOut || !waitUntil(pid, deadline, status)) {
         stop(pid);
-        return PrinterStatus::timeout;
+        result.end = RunResult::End::timedOut;
+        return result;
     }
-    if (delivery != Delivery::complete || !ending.exitedOk) return PrinterStatus::ioError;
-    return PrinterStatus::accepted;
+    result.end = RunResult::End::exited;
+    result.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.inputComplete = !inputFailed;
+    return result;
+}
+
+// True when the option list names "media-empty" (or its error form) among the destination's
+// printer-state-reasons.
+bool reportsMediaEmpty(std::string_view options) {
+    constexpr std::string_view kKey = "printer-state-reasons=";
+    std::size_t at = options.find(kKey);
+    while (at != std::string_view::npos && at > 0 && options[at - 1] != ' ') {
+        at = options.find(kKey, at + 1);
+    }
+    if (at == std::string_view::npos) return false;
+    std::string_view reasons = options.substr(at + kKey.size());
+    reasons = reasons.substr(0, reasons.find_first_of(" \n"));
+    while (!reasons.empty()) {
+        const std::size_t comma = reasons.find(',');
+        const std::string_view reason = reasons.substr(0, comma);
+        if (reason == "media-empty" || reason == "media-empty-error") return true;
+        reasons = comma == std::string_view::npos ? std::string_view() : reasons.substr(comma + 1);
+    }
+    return false;
 }
 
 }  // namespace
-
-SpoolerPrinter::SpoolerPrinter() : SpoolerPrinter("lp", kDefaultTimeout) {}
-
-SpoolerPrinter::SpoolerPrinter(std::string lpProgram, std::chrono::milliseconds timeout)
-    : lpProgram_(std::move(lpProgram)), timeout_(timeout) {}
 
 PrinterStatus SpoolerPrinter::put(unsigned char c) {
     job_.push_back(static_cast<char>(c));
@@ -226,7 +289,29 @@ PrinterStatus SpoolerPrinter::endJob() {
     std::string job;
     job.swap(job_);
     if (job.empty()) return PrinterStatus::accepted;
-    return submit(lpProgram_, job, timeout_);
+    const Clock::time_point deadline = Clock::now() + commands_.timeout;
+
+    if (!commands_.lpoptions.empty()) {
+        // The default destination's state, where the spooler can tell it; without an answer
+        // the job is offered all the same and lp's own answer counts.
+        const RunResult state = runProgram({commands_.lpoptions}, {}, true, deadline);
+        if (state.end == RunResult::End::timedOut) return PrinterStatus::timeout;
+        if (state.succeeded && reportsMediaEmpty(state.output)) return PrinterStatus::outOfPaper;
+    }
+
+    // Fixed arguments only: silent, a job title, the job read from standard input.
+    const RunResult submitted =
+        runProgram({commands_.lp, "-s", "-t", "plectra"}, job, false, deadline);
+    switch (submitted.end) {
+        case RunResult::End::timedOut:
+            return PrinterStatus::timeout;
+        case RunResult::End::notStarted:
+            return PrinterStatus::ioError;
+        case RunResult::End::exited:
+            break;
+    }
+    if (!submitted.succeeded || !submitted.inputComplete) return PrinterStatus::ioError;
+    return PrinterStatus::accepted;
 }
 
 }  // namespace plectra

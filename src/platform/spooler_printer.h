@@ -1,29 +1,40 @@
 // The line printer as the system's print spooler: the characters of one print are collected
 // and handed to `lp` as one job for the default destination when the job ends.
 //
-// `lp` is started directly (no shell) with fixed arguments and reads the job from a pipe;
-// its output is discarded and only its exit status counts, since its messages follow the
-// locale. How the spooler's answers become printer statuses:
-//   lp cannot be started, is ended by a signal, or exits non-zero -> ioError
-//   lp has not taken the job and exited within the time bound    -> timeout (lp is stopped)
+// The spooler's programs are started directly (no shell) with fixed arguments; nothing the
+// user typed reaches a command line. Their messages are discarded, since they follow the
+// locale; what counts is their exit status and, for the destination's state, the
+// "printer-state-reasons=" option that `lpoptions` lists. How the answers become statuses:
+//   the default destination reports "media-empty"                        -> outOfPaper
+//   lp cannot be started, is ended by a signal, exits non-zero, or stops
+//   reading the job                                                      -> ioError
+//   the spooler has not taken the job within the time bound             -> timeout
+//                                                                          (and is stopped)
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "files/printer.h"
 
 namespace plectra {
 
+// The spooler programs a SpoolerPrinter runs, and its time bound for one print.
+struct SpoolerCommands {
+    // Takes the job on standard input for the default destination (a path, or a name looked
+    // up on PATH).
+    std::string lp = "lp";
+    // Lists the default destination's options; "" skips the look at its state.
+    std::string lpoptions = "lpoptions";
+    std::chrono::milliseconds timeout{10000};
+};
+
 class SpoolerPrinter : public Printer {
   public:
-    static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
-
-    // The real spooler: `lp` found on PATH, the default time bound.
-    SpoolerPrinter();
-    // Another spooler command (a path, or a name looked up on PATH) and time bound; the
-    // command gets the same fixed arguments as `lp`.
-    SpoolerPrinter(std::string lpProgram, std::chrono::milliseconds timeout);
+    // The system's own spooler programs and time bound.
+    SpoolerPrinter() = default;
+    explicit SpoolerPrinter(SpoolerCommands commands) : commands_(std::move(commands)) {}
 
     // Collects the character; the spooler sees nothing before endJob.
     PrinterStatus put(unsigned char c) override;
@@ -31,8 +42,7 @@ class SpoolerPrinter : public Printer {
     PrinterStatus endJob() override;
 
   private:
-    std::string lpProgram_;
-    std::chrono::milliseconds timeout_;
+    SpoolerCommands commands_;
     std::string job_;
 };
 

@@ -83,11 +83,18 @@ class SpoolerPrinterTest : public ::testing::Test {
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+    // A printer on the given lp that skips the look at the destination's state.
+    static SpoolerPrinter printerFor(const std::string& lp,
+                                     milliseconds timeout = milliseconds(5000),
+                                     const std::string& lpoptions = "") {
+        return SpoolerPrinter(SpoolerCommands{lp, lpoptions, timeout});
+    }
+
     fs::path dir_;
 };
 
 TEST_F(SpoolerPrinterTest, TheJobReachesLpUnchangedWithFixedArguments) {
-    SpoolerPrinter printer(recordingLp(), milliseconds(5000));
+    SpoolerPrinter printer = printerFor(recordingLp());
     const std::string job = std::string("#PLAY c+d\xC4\x01 $(touch x)`id`;|\r\n");
     const std::set<int> before = openDescriptors();
     EXPECT_EQ(print(printer, job), PrinterStatus::accepted);
@@ -101,26 +108,28 @@ TEST_F(SpoolerPrinterTest, TheJobReachesLpUnchangedWithFixedArguments) {
 }
 
 TEST_F(SpoolerPrinterTest, EachJobIsHandedOverOnItsOwn) {
-    SpoolerPrinter printer(recordingLp(), milliseconds(5000));
+    SpoolerPrinter printer = printerFor(recordingLp());
     ASSERT_EQ(print(printer, "#PLAY a\r\n"), PrinterStatus::accepted);
     ASSERT_EQ(print(printer, "#PLAY b\r\n"), PrinterStatus::accepted);
     EXPECT_EQ(readFile(path("job")), "#PLAY b\r\n");
 }
 
 TEST_F(SpoolerPrinterTest, NothingIsSpooledBeforeTheJobEnds) {
-    SpoolerPrinter printer(recordingLp(), milliseconds(5000));
+    SpoolerPrinter printer = printerFor(recordingLp());
     EXPECT_EQ(printer.put('a'), PrinterStatus::accepted);
     EXPECT_FALSE(fs::exists(dir_ / "job"));
 }
 
 TEST_F(SpoolerPrinterTest, AnEmptyJobStartsNoSpooler) {
-    SpoolerPrinter printer(recordingLp(), milliseconds(5000));
+    SpoolerPrinter printer = printerFor(recordingLp());
     EXPECT_EQ(printer.endJob(), PrinterStatus::accepted);
     EXPECT_FALSE(fs::exists(dir_ / "args"));
 }
 
-TEST_F(SpoolerPrinterTest, TheDefaultPrinterRunsLpFoundOnPath) {
+TEST_F(SpoolerPrinterTest, TheDefaultPrinterRunsLpAndLpoptionsFoundOnPath) {
     recordingLp();
+    fakeLp("echo ran > '" + path("lpoptions-ran") + "'; echo printer-state-reasons=none",
+           "lpoptions");
     const char* oldPath = std::getenv("PATH");
     const std::string saved = oldPath ? oldPath : "";
     ::setenv("PATH", (dir_.string() + ":" + saved).c_str(), 1);
@@ -129,6 +138,67 @@ TEST_F(SpoolerPrinterTest, TheDefaultPrinterRunsLpFoundOnPath) {
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(status, PrinterStatus::accepted);
     EXPECT_EQ(readFile(path("job")), "#PLAY \r\n");
+    EXPECT_EQ(readFile(path("lpoptions-ran")), "ran\n");
+}
+
+// An lpoptions that lists the default destination's options with the given state reasons.
+std::string optionsWithReasons(const std::string& reasons) {
+    return "copies=1 device-uri=file:/dev/null printer-info='Local printer' printer-state=5 "
+           "printer-state-reasons=" +
+           reasons + " printer-type=131076";
+}
+
+TEST_F(SpoolerPrinterTest, ADestinationReportingItsMediaEmptyIsOutOfPaper) {
+    struct Case {
+        std::string output;
+        int exitStatus;
+        PrinterStatus expected;
+    };
+    const Case cases[] = {
+        {optionsWithReasons("media-empty-error,paused"), 0, PrinterStatus::outOfPaper},
+        {optionsWithReasons("media-empty"), 0, PrinterStatus::outOfPaper},
+        {optionsWithReasons("paused,media-empty-error"), 0, PrinterStatus::outOfPaper},
+        {optionsWithReasons("none"), 0, PrinterStatus::accepted},
+        {optionsWithReasons("media-empty-warning"), 0, PrinterStatus::accepted},
+        {optionsWithReasons("media-needed,toner-low"), 0, PrinterStatus::accepted},
+        {"printer-info=printer-state-reasons=media-empty", 0, PrinterStatus::accepted},
+        {"", 0, PrinterStatus::accepted},
+        // Without a destination lpoptions has nothing to say; lp's answer counts.
+        {optionsWithReasons("media-empty"), 1, PrinterStatus::accepted},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir_ / "job");
+        const std::string lpoptions =
+            fakeLp("printf '%s\\n' \"" + c.output + "\"; exit " + std::to_string(c.exitStatus),
+                   "lpoptions");
+        SpoolerPrinter printer = printerFor(recordingLp(), milliseconds(5000), lpoptions);
+        EXPECT_EQ(print(printer, "#PLAY c\r\n"), c.expected) << c.output;
+        // Out of paper: the job is not handed over at all.
+        EXPECT_EQ(fs::exists(dir_ / "job"), c.expected == PrinterStatus::accepted) << c.output;
+    }
+}
+
+TEST_F(SpoolerPrinterTest, TheStateIsAskedWithoutArgumentsAndAMissingLpoptionsIsNoFault) {
+    const std::string lpoptions = fakeLp(
+        "for a in \"$@\"; do echo \"$a\"; done > '" + path("lpoptions-args") + "'", "lpoptions");
+    SpoolerPrinter asking = printerFor(recordingLp(), milliseconds(5000), lpoptions);
+    EXPECT_EQ(print(asking, "#PLAY c\r\n"), PrinterStatus::accepted);
+    EXPECT_EQ(readFile(path("lpoptions-args")), "");
+
+    SpoolerPrinter missing = printerFor(recordingLp(), milliseconds(5000), path("no-lpoptions"));
+    EXPECT_EQ(print(missing, "#PLAY d\r\n"), PrinterStatus::accepted);
+    EXPECT_EQ(readFile(path("job")), "#PLAY d\r\n");
+}
+
+TEST_F(SpoolerPrinterTest, ASpoolerThatDoesNotAnswerForTheStateIsATimeout) {
+    const std::string lpoptions =
+        fakeLp("echo $$ > '" + path("pid") + "'; exec sleep 60", "lpoptions");
+    SpoolerPrinter printer = printerFor(recordingLp(), milliseconds(300), lpoptions);
+    EXPECT_EQ(print(printer, "#PLAY c\r\n"), PrinterStatus::timeout);
+    EXPECT_FALSE(fs::exists(dir_ / "job"));
+    errno = 0;
+    EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(readFile(path("pid")))), 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(SpoolerPrinterTest, ARefusingOrMissingSpoolerIsAnInputOutputError) {
@@ -150,7 +220,7 @@ TEST_F(SpoolerPrinterTest, ARefusingOrMissingSpoolerIsAnInputOutputError) {
          }()},
     };
     for (const Case& c : cases) {
-        SpoolerPrinter printer(c.lp, milliseconds(5000));
+        SpoolerPrinter printer = printerFor(c.lp);
         const std::set<int> before = openDescriptors();
         EXPECT_EQ(print(printer, "#PLAY c\r\n"), PrinterStatus::ioError) << c.name;
         EXPECT_EQ(openDescriptors(), before) << c.name;
@@ -160,7 +230,7 @@ TEST_F(SpoolerPrinterTest, ARefusingOrMissingSpoolerIsAnInputOutputError) {
 TEST_F(SpoolerPrinterTest, ASpoolerThatStopsReadingIsAnInputOutputErrorNotABrokenPipe) {
     // lp leaves at once without reading a job larger than a pipe holds: the write meets a
     // closed pipe, which must not end this process.
-    SpoolerPrinter printer(fakeLp("exec 0<&-; exit 0"), milliseconds(5000));
+    SpoolerPrinter printer = printerFor(fakeLp("exec 0<&-; exit 0"));
     const std::string job(1 << 20, 'c');
     EXPECT_EQ(print(printer, job), PrinterStatus::ioError);
     struct sigaction current {};
@@ -186,7 +256,7 @@ TEST_F(SpoolerPrinterTest, ASpoolerThatDoesNotTakeTheJobInTimeIsATimeoutAndIsSto
     const milliseconds bound(300);
     for (const Case& c : cases) {
         fs::remove(dir_ / "pid");
-        SpoolerPrinter printer(fakeLp(c.body), bound);
+        SpoolerPrinter printer = printerFor(fakeLp(c.body), bound);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(print(printer, std::string(c.jobSize, 'c')), PrinterStatus::timeout) << c.name;
         const auto waited = std::chrono::steady_clock::now() - start;

@@ -1,0 +1,375 @@
+"""Runs the real plectra binary in a terminal of its own (tmux, 80 x 25) for end-to-end tests.
+
+Each Session starts a fresh tmux server on its own socket, runs the program there from a
+working directory the test gives, under a UTF-8 locale and with TERM as tmux sets it, and lets
+the test type keys and read the screen with its colours.
+
+The pane runs a small shell line around the program: it records `stty -g` before and after,
+and the program's exit status. The shell then stays (it waits in `sleep`) instead of ending the
+pane, so the program's last screen can be read as it was left: tmux 3.3 writes "Pane is dead"
+at the bottom of a dead pane with remain-on-exit, which scrolls the whole screen up one row.
+Whether the program has ended is told by the status file, which the shell writes only after
+the program's process is gone.
+
+    with Session(binary, work_dir, "startup") as session:
+        screen = session.wait_until(lambda s: s.text(7) == "your choice :")
+        session.send_text("3")
+        session.send_keys("Enter")
+        assert session.wait_exit() == 0
+        assert session.stty_before() == session.stty_after()
+"""
+
+import itertools
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+
+ROWS, COLUMNS = 25, 80
+
+# ANSI colour numbers (SGR 30-37) as PC colour numbers: the PC palette orders blue, green,
+# cyan, red, magenta, brown where ANSI orders red, green, yellow, blue, magenta, cyan.
+ANSI_TO_PC = {0: 0, 1: 4, 2: 2, 3: 6, 4: 1, 5: 5, 6: 3, 7: 7}
+DEFAULT_FOREGROUND, DEFAULT_BACKGROUND = 7, 0
+
+_SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+_OTHER_ESCAPE = re.compile(r"\x1b(\[[0-9;:?]*[@-~]|[()][0-9A-Za-z]|[^\[()])")
+_sessions = itertools.count()
+
+
+class Cell:
+    """One cell of the screen: its character and its PC colours (0 to 15 on 0 to 7)."""
+
+    __slots__ = ("char", "fg", "bg", "blink")
+
+    def __init__(self, char=" ", fg=DEFAULT_FOREGROUND, bg=DEFAULT_BACKGROUND, blink=False):
+        self.char, self.fg, self.bg, self.blink = char, fg, bg, blink
+
+    def __eq__(self, other):
+        return (self.char, self.fg, self.bg, self.blink) == (
+            other.char, other.fg, other.bg, other.blink)
+
+    def __repr__(self):
+        return "Cell(%r, fg=%d, bg=%d%s)" % (self.char, self.fg, self.bg,
+                                             ", blink" if self.blink else "")
+
+
+class Screen:
+    """A capture of the pane: 25 rows of 80 cells, 1-based, and the cursor."""
+
+    def __init__(self, rows, cursor):
+        self.rows = rows
+        self.cursor = cursor  # (row, column), 1-based
+
+    def __eq__(self, other):
+        return isinstance(other, Screen) and (self.rows, self.cursor) == (other.rows, other.cursor)
+
+    def cell(self, row, column):
+        return self.rows[row - 1][column - 1]
+
+    def text(self, row, first=1, last=COLUMNS):
+        """The characters of a row from column `first` to `last`, trailing blanks removed."""
+        return "".join(c.char for c in self.rows[row - 1][first - 1:last]).rstrip(" ")
+
+    def raw_text(self, row, first=1, last=COLUMNS):
+        """The same, trailing blanks kept."""
+        return "".join(c.char for c in self.rows[row - 1][first - 1:last])
+
+    def foregrounds(self, row, first=1, last=COLUMNS):
+        """The foreground colours of the non-blank cells in a column range."""
+        return {c.fg for c in self.rows[row - 1][first - 1:last] if c.char != " "}
+
+    def backgrounds(self, row, first=1, last=COLUMNS):
+        return {c.bg for c in self.rows[row - 1][first - 1:last]}
+
+    def dump(self):
+        """The screen as text, for failure messages."""
+        lines = ["%2d|%s" % (i + 1, self.text(i + 1)) for i in range(len(self.rows))]
+        lines.append("cursor at row %d, column %d" % self.cursor)
+        return "\n".join(lines)
+
+
+class _Pen:
+    """The SGR state while a capture is parsed."""
+
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.fg = None  # ANSI colour 0-15, None for the default
+        self.bg = None
+        self.bold = False
+        self.blink = False
+        self.reverse = False
+
+    def apply(self, parameters):
+        values = [int(p) if p else 0 for p in re.split("[;:]", parameters)] if parameters else [0]
+        i = 0
+        while i < len(values):
+            v = values[i]
+            if v == 0:
+                self.reset()
+            elif v == 1:
+                self.bold = True
+            elif v == 22:
+                self.bold = False
+            elif v in (5, 6):
+                self.blink = True
+            elif v == 25:
+                self.blink = False
+            elif v == 7:
+                self.reverse = True
+            elif v == 27:
+                self.reverse = False
+            elif 30 <= v <= 37:
+                self.fg = v - 30
+            elif 90 <= v <= 97:
+                self.fg = v - 90 + 8
+            elif v == 39:
+                self.fg = None
+            elif 40 <= v <= 47:
+                self.bg = v - 40
+            elif 100 <= v <= 107:
+                self.bg = v - 100 + 8
+            elif v == 49:
+                self.bg = None
+            elif v in (38, 48) and i + 1 < len(values):
+                # 38;5;n (palette) or 38;2;r;g;b (direct colour, which has no PC colour).
+                colour = None
+                if values[i + 1] == 5 and i + 2 < len(values):
+                    colour = values[i + 2] if values[i + 2] < 16 else -1
+                    i += 2
+                elif values[i + 1] == 2:
+                    colour = -1
+                    i += 4
+                if v == 38:
+                    self.fg = colour
+                else:
+                    self.bg = colour
+            i += 1
+
+    def cell(self, char):
+        def pc(ansi, default):
+            if ansi is None:
+                return default
+            if ansi < 0:
+                return -1
+            return ANSI_TO_PC[ansi & 7] + (ansi & 8)
+
+        fg = pc(self.fg, DEFAULT_FOREGROUND)
+        bg = pc(self.bg, DEFAULT_BACKGROUND)
+        if self.bold and 0 <= fg < 8:
+            fg += 8  # a terminal of 8 colours shows the bright ones bold
+        if self.reverse:
+            fg, bg = bg, fg
+        return Cell(char, fg, bg, self.blink)
+
+
+def parse_capture(text, cursor):
+    """Turns the output of `capture-pane -p -e` into a Screen."""
+    pen = _Pen()
+    rows = []
+    for line in text.split("\n")[:ROWS]:
+        cells = []
+        i = 0
+        while i < len(line):
+            if line[i] == "\x1b":
+                match = _SGR.match(line, i)
+                if match:
+                    pen.apply(match.group(1))
+                    i = match.end()
+                    continue
+                match = _OTHER_ESCAPE.match(line, i)
+                i = match.end() if match else i + 1
+                continue
+            cells.append(pen.cell(line[i]))
+            i += 1
+        cells = cells[:COLUMNS]
+        cells += [Cell() for _ in range(COLUMNS - len(cells))]
+        rows.append(cells)
+    while len(rows) < ROWS:
+        rows.append([Cell() for _ in range(COLUMNS)])
+    return Screen(rows, cursor)
+
+
+class Session:
+    """The program running in a tmux server of its own."""
+
+    def __init__(self, binary, work_dir, name="plectra", columns=COLUMNS, rows=ROWS,
+                 environment=None):
+        self.binary = os.path.abspath(binary)
+        self.work_dir = os.path.abspath(work_dir)
+        self.socket = "plectra-e2e-%s-%d-%d" % (name, os.getpid(), next(_sessions))
+        self.columns, self.rows = columns, rows
+        # The harness's own files lie apart from the program's working directory.
+        self.own_dir = tempfile.mkdtemp(prefix="plectra-e2e-")
+        self.files = {key: os.path.join(self.own_dir, key)
+                      for key in ("tmux.conf", "status", "before", "after")}
+        self.extra_environment = dict(environment or {})
+        self.started = False
+
+    # -- starting and stopping ------------------------------------------------------------
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _environment(self):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("TMUX")}
+        env.update({"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+        return env
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", self.files["tmux.conf"], *args],
+                              check=check, capture_output=True, text=True,
+                              env=self._environment(), timeout=30)
+
+    def start(self):
+        with open(self.files["tmux.conf"], "w", encoding="utf-8") as config:
+            # No status line, so the pane has all 25 rows.
+            config.write("set -g status off\n")
+        for key in ("status", "before", "after"):
+            if os.path.exists(self.files[key]):
+                os.remove(self.files[key])
+        q = shlex.quote
+        environment = "".join("%s=%s " % (k, q(v)) for k, v in self.extra_environment.items())
+        # The status file is written after the program has ended and its stty record after
+        # that, so the status file appears last.
+        command = ("stty -g > {before}; {env}{binary}; status=$?; stty -g > {after}; "
+                   "echo $status > {status}.part && mv {status}.part {status}; "
+                   "exec sleep 3600").format(
+                       before=q(self.files["before"]), after=q(self.files["after"]),
+                       status=q(self.files["status"]), env=environment, binary=q(self.binary))
+        self.tmux("new-session", "-d", "-s", "main", "-x", str(self.columns),
+                  "-y", str(self.rows), "-c", self.work_dir,
+                  "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "sh -c " + q(command))
+        self.started = True
+
+    def close(self):
+        if self.started:
+            self.tmux("kill-server", check=False)
+            self.started = False
+        shutil.rmtree(self.own_dir, ignore_errors=True)
+
+    # -- keys ------------------------------------------------------------------------------
+
+    def send_text(self, text):
+        """Types the text literally, character by character."""
+        self.tmux("send-keys", "-t", "main", "-l", text)
+
+    def send_keys(self, *names):
+        """Presses keys by their tmux names: Enter, Escape, Left, Up, F1, BSpace, M-a, C-c..."""
+        self.tmux("send-keys", "-t", "main", *names)
+
+    def resize(self, columns, rows):
+        self.tmux("resize-window", "-t", "main", "-x", str(columns), "-y", str(rows))
+
+    # -- the screen ------------------------------------------------------------------------
+
+    def capture(self):
+        """The screen as it stands now (it may be half drawn; see wait_stable)."""
+        text = self.tmux("capture-pane", "-p", "-e", "-t", "main").stdout
+        position = self.tmux("display-message", "-p", "-t", "main",
+                             "#{cursor_y} #{cursor_x}").stdout.split()
+        return parse_capture(text, (int(position[0]) + 1, int(position[1]) + 1))
+
+    def wait_stable(self, timeout=10.0, interval=0.075):
+        """The screen once two captures `interval` apart are the same."""
+        deadline = time.monotonic() + timeout
+        previous = self.capture()
+        while True:
+            time.sleep(interval)
+            current = self.capture()
+            if current == previous:
+                return current
+            if time.monotonic() > deadline:
+                raise TimeoutError("the screen kept changing:\n" + current.dump())
+            previous = current
+
+    def wait_until(self, predicate, timeout=10.0, what="the expected screen"):
+        """The first stable screen for which predicate(screen) holds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.wait_stable(timeout=max(0.5, deadline - time.monotonic()))
+            if predicate(screen):
+                return screen
+            if time.monotonic() > deadline:
+                raise TimeoutError("no %s within %.0f s; the screen is:\n%s"
+                                   % (what, timeout, screen.dump()))
+            time.sleep(0.05)
+
+    # -- the end ---------------------------------------------------------------------------
+
+    def exit_status(self):
+        """The program's exit status, or None while it runs."""
+        try:
+            with open(self.files["status"], encoding="utf-8") as f:
+                return int(f.read().strip())
+        except FileNotFoundError:
+            return None
+
+    def wait_exit(self, timeout=10.0):
+        """Waits for the program to end; gives its exit status."""
+        deadline = time.monotonic() + timeout
+        while True:
+            status = self.exit_status()
+            if status is not None:
+                return status
+            if time.monotonic() > deadline:
+                raise TimeoutError("the program has not ended; the screen is:\n"
+                                   + self.capture().dump())
+            time.sleep(0.05)
+
+    def _read(self, key):
+        with open(self.files[key], encoding="utf-8") as f:
+            return f.read().strip()
+
+    def stty_before(self):
+        """The terminal modes (`stty -g`) the shell had before the program started."""
+        return self._read("before")
+
+    def stty_after(self):
+        """The terminal modes after the program ended."""
+        return self._read("after")
+
+    def stty_now(self):
+        """The pane's terminal modes at this moment, read from outside the pane."""
+        tty = self.tmux("display-message", "-p", "-t", "main", "#{pane_tty}").stdout.strip()
+        return subprocess.run(["stty", "-g", "-F", tty], check=True, capture_output=True,
+                              text=True).stdout.strip()
+
+
+class Checks:
+    """Collects the results of a test script's checks and gives its exit status."""
+
+    def __init__(self):
+        self.failures = []
+
+    def check(self, condition, message, detail=None):
+        if condition:
+            print("ok:", message)
+        else:
+            print("FAIL:", message)
+            if detail:
+                print(detail)
+            self.failures.append(message)
+        return condition
+
+    def equal(self, actual, expected, message, detail=None):
+        text = "expected %r, got %r" % (expected, actual)
+        return self.check(actual == expected, message,
+                          text + ("\n" + detail if detail else ""))
+
+    def exit_code(self):
+        if self.failures:
+            print("%d check(s) failed" % len(self.failures))
+            return 1
+        print("all checks passed")
+        return 0

@@ -1,0 +1,224 @@
+#include "platform/cell_style.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cwchar>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "console/cp437.h"
+
+namespace plectra {
+namespace {
+
+TEST(CellStyleTest, ColourModeFollowsTheTerminalsColoursAndPairs) {
+    struct Case {
+        bool hasColours;
+        int colours;
+        int pairs;
+        ColourMode expected;
+    };
+    const Case cases[] = {
+        {false, 0, 0, ColourMode::kMonochrome},
+        {true, 8, 64, ColourMode::kEightColours},
+        {true, 8, 63, ColourMode::kMonochrome},
+        {true, 16, 64, ColourMode::kEightColours},
+        {true, 16, 127, ColourMode::kEightColours},
+        {true, 16, 128, ColourMode::kSixteenColours},
+        {true, 256, 32767, ColourMode::kSixteenColours},
+        {true, 256, 64, ColourMode::kEightColours},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chooseColourMode(c.hasColours, c.colours, c.pairs), c.expected)
+            << c.colours << " colours, " << c.pairs << " pairs";
+    }
+}
+
+TEST(CellStyleTest, PcColoursMapToCursesColours) {
+    // PC: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 grey; curses: 0 black 1 red
+    // 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white; bright colours 8 higher in both.
+    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(cursesColour(pc), expected[pc]) << pc;
+}
+
+TEST(CellStyleTest, EveryAttributeHasItsOwnPairAndGreyOnBlackIsPairZero) {
+    for (ColourMode mode : {ColourMode::kEightColours, ColourMode::kSixteenColours}) {
+        const bool sixteen = mode == ColourMode::kSixteenColours;
+        std::set<int> pairsUsed;
+        for (int background = 0; background < 8; ++background) {
+            for (int foreground = 0; foreground < 16; ++foreground) {
+                const CellStyle style =
+                    cellStyle(Attribute::make(foreground, background, false), mode);
+                ASSERT_GE(style.pair, 0);
+                ASSERT_LT(style.pair, pairCount(mode));
+                const auto [pairForeground, pairBackground] = pairColours(style.pair, mode);
+                EXPECT_EQ(pairBackground, background);
+                EXPECT_EQ(pairForeground, sixteen ? foreground : foreground & 7);
+                // Without bright colours of its own, the terminal shows them bold.
+                EXPECT_EQ(style.bold, !sixteen && foreground >= 8) << foreground;
+                EXPECT_FALSE(style.blink);
+                EXPECT_FALSE(style.reverse);
+                pairsUsed.insert(style.pair);
+            }
+        }
+        EXPECT_EQ(static_cast<int>(pairsUsed.size()), pairCount(mode));
+        EXPECT_EQ(cellStyle(Attribute::make(7, 0, false), mode).pair, 0);
+    }
+    EXPECT_EQ(pairCount(ColourMode::kEightColours), 64);
+    EXPECT_EQ(pairCount(ColourMode::kSixteenColours), 128);
+}
+
+TEST(CellStyleTest, BlinkAndMonochrome) {
+    EXPECT_TRUE(cellStyle(Attribute::make(3, 0, true), ColourMode::kSixteenColours).blink);
+    EXPECT_TRUE(cellStyle(Attribute::make(3, 0, true), ColourMode::kEightColours).blink);
+    const CellStyle yellowOnRed = cellStyle(Attribute::make(14, 4, false), ColourMode::kMonochrome);
+    EXPECT_EQ(yellowOnRed.pair, 0);
+    EXPECT_TRUE(yellowOnRed.bold);
+    EXPECT_TRUE(yellowOnRed.reverse);
+    const CellStyle greyOnBlack = cellStyle(Attribute::make(7, 0, false), ColourMode::kMonochrome);
+    EXPECT_FALSE(greyOnBlack.bold);
+    EXPECT_FALSE(greyOnBlack.reverse);
+}
+
+TEST(CellStyleTest, AsciiStandInsArePrintableOrLineDrawingLetters) {
+    const std::string lineDrawingLetters = "+,-.0`afghijklmnopqrstuvwxyz{|}~";
+    for (int byte = 0; byte < 256; ++byte) {
+        const AsciiGlyph glyph = asciiGlyph(static_cast<unsigned char>(byte));
+        if (glyph.lineDrawing) {
+            EXPECT_NE(lineDrawingLetters.find(glyph.character), std::string::npos) << byte;
+        } else {
+            EXPECT_GE(glyph.character, 0x20) << byte;
+            EXPECT_LE(glyph.character, 0x7E) << byte;
+        }
+    }
+    struct Case {
+        unsigned char byte;
+        char character;
+        bool lineDrawing;
+    };
+    const Case cases[] = {
+        {'A', 'A', false}, {0xC4, 'q', true},  {0xCD, 'q', true},  {0xBA, 'x', true},
+        {0xC9, 'l', true}, {0xBB, 'k', true},  {0xC8, 'm', true},  {0xBC, 'j', true},
+        {0xDB, '0', true}, {0x84, 'a', false}, {0x8E, 'A', false}, {0x00, ' ', false},
+        {0x1B, ',', true}, {0x0E, '*', false},
+    };
+    for (const Case& c : cases) {
+        const AsciiGlyph glyph = asciiGlyph(c.byte);
+        EXPECT_EQ(glyph.character, c.character) << int{c.byte};
+        EXPECT_EQ(glyph.lineDrawing, c.lineDrawing) << int{c.byte};
+    }
+}
+
+TEST(CellStyleTest, GlyphsAreOneColumnWide) {
+    // A glyph two columns wide would push the rest of its row one cell to the right.
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    for (int byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(wcwidth(static_cast<wchar_t>(kCp437ToUnicode[byte])), 1) << byte;
+    }
+    std::setlocale(LC_CTYPE, previous.c_str());
+}
+
+TEST(CellStyleTest, SizeNoticeSaysWhatIsNeededAndFits) {
+    EXPECT_EQ(sizeNotice(60, 20), "Plectra needs a terminal of 80 x 25; this one is 60 x 20");
+    EXPECT_EQ(sizeNotice(79, 25), "Plectra needs a terminal of 80 x 25; this one is 79 x 25");
+    EXPECT_EQ(sizeNotice(30, 10), "Plectra needs 80 x 25");
+    EXPECT_EQ(sizeNotice(5, 3), "80 x ");
+    EXPECT_EQ(sizeNotice(0, 0), "");
+    for (int columns = 0; columns <= 80; ++columns) {
+        EXPECT_LE(static_cast<int>(sizeNotice(columns, 10).size()), columns);
+    }
+}
+
+void put(Screen& screen, int row, int column, std::string_view text, Attribute attribute) {
+    for (char c : text) {
+        screen.at(row, column++) = Cell{static_cast<std::uint8_t>(c), attribute};
+    }
+}
+
+TEST(LastScreenTextTest, FarewellLineInCyanThenThePrompt) {
+    Screen screen;
+    put(screen, 1, 1, "Goodbye", Attribute::make(3, 0, false));
+    screen.cursorRow = 2;
+    screen.cursorColumn = 1;
+    EXPECT_EQ(lastScreenText(screen, ColourMode::kSixteenColours, true),
+              "\033[0;36;49mGoodbye\033[0m\n");
+}
+
+TEST(LastScreenTextTest, RowsDownToTheCursorWithTheirColours) {
+    Screen screen;
+    put(screen, 1, 1, "ab", Attribute::make(2, 0, false));
+    put(screen, 1, 3, "c", Attribute::make(7, 0, false));
+    put(screen, 3, 1, "Error 53", Attribute::make(7, 0, false));
+    put(screen, 5, 1, "below the cursor", Attribute::make(7, 0, false));
+    screen.cursorRow = 3;
+    screen.cursorColumn = 30;
+    EXPECT_EQ(lastScreenText(screen, ColourMode::kSixteenColours, true),
+              "\033[0;32;49mab\033[0;39;49mc\033[0m\n"
+              "\033[0m\n"
+              "\033[0;39;49mError 53\033[0m\n");
+}
+
+TEST(LastScreenTextTest, VisibleBlanksStayAndEmptyRowsAtTheEndGo) {
+    Screen screen;
+    put(screen, 1, 1, "x  ", Attribute::make(14, 4, false));
+    screen.cursorRow = 9;
+    EXPECT_EQ(lastScreenText(screen, ColourMode::kSixteenColours, true),
+              "\033[0;93;41mx  \033[0m\n");
+    EXPECT_EQ(lastScreenText(screen, ColourMode::kEightColours, true),
+              "\033[0;1;33;41mx  \033[0m\n");
+    EXPECT_EQ(lastScreenText(screen, ColourMode::kMonochrome, true), "\033[0;1;7mx  \033[0m\n");
+    EXPECT_EQ(lastScreenText(Screen{}, ColourMode::kSixteenColours, true), "\033[0m");
+}
+
+TEST(LastScreenTextTest, BlinkIsKept) {
+    Screen screen;
+    put(screen, 1, 1, "b", Attribute::make(4, 1, true));
+    EXPECT_EQ(lastScreenText(screen, ColourMode::kSixteenColours, true),
+              "\033[0;31;44;5mb\033[0m\n");
+}
+
+TEST(LastScreenTextTest, EveryByteIsAGlyphNeverAControlCode) {
+    Screen screen;
+    for (int i = 0; i < kRows * kColumns; ++i) {
+        screen.cells[i] =
+            Cell{static_cast<std::uint8_t>(i % 256), Attribute::make(i % 16, 0, false)};
+    }
+    screen.cursorRow = kRows;
+    for (bool utf8 : {true, false}) {
+        const std::string text = lastScreenText(screen, ColourMode::kSixteenColours, utf8);
+        const std::string stripped = std::regex_replace(text, std::regex("\033\\[[0-9;]*m"), "");
+        int newlines = 0;
+        for (unsigned char c : stripped) {
+            if (c == '\n') {
+                ++newlines;
+                continue;
+            }
+            ASSERT_GE(c, 0x20) << "control byte " << int{c} << (utf8 ? " (UTF-8)" : " (ASCII)");
+            ASSERT_NE(c, 0x7F);
+            if (!utf8) {
+                ASSERT_LT(c, 0x80);
+            }
+        }
+        EXPECT_EQ(newlines, kRows);
+        if (utf8) {
+            for (int byte = 1; byte < 256; ++byte) {
+                EXPECT_NE(stripped.find(cp437ToUtf8(static_cast<unsigned char>(byte))),
+                          std::string::npos)
+                    << byte;
+            }
+        }
+    }
+}
+
+TEST(LastScreenTextTest, WithoutUtf8BoxesBecomeAscii) {
+    Screen screen;
+    put(screen, 1, 1, "\xC9\xCD\xBB\xBA\xC4", Attribute::make(7, 0, false));
+    EXPECT_EQ(lastScreenText(screen, ColourMode::kSixteenColours, false),
+              "\033[0;39;49m+-+|-\033[0m\n");
+}
+
+}  // namespace
+}  // namespace plectra

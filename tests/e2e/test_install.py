@@ -10,30 +10,28 @@ argv[1]: the plectra binary of a build tree; argv[2]: the source tree.
    editor screen is back; Q and "y" end it with status 0.
 3. The same from a directory that holds a help file of its own: that one is shown.
 4. The build-tree program, started from an empty directory, shows the shipped help the same way.
+
+The program looks for its help in `share/plectra` under the prefix the build was configured
+with. When that is not the temporary prefix, the installed program of step 2 finds the same
+text in the source tree's `data/` instead; the script says so in a note.
 """
 
 import os
-import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-ROWS, COLUMNS = 25, 80
 PAGE = 20
-TIMEOUT = 15.0
 
-failures = []
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Checks, Session  # noqa: E402
+
+checks = Checks()
 
 
-def check(condition, message):
-    if condition:
-        print("ok:", message)
-    else:
-        print("FAIL:", message)
-        failures.append(message)
-    return condition
+def check(condition, message, detail=None):
+    return checks.check(condition, message, detail)
 
 
 def build_dir_of(binary):
@@ -63,68 +61,14 @@ def help_lines(path):
     return [line.decode("ascii").rstrip(" ") for line in data.split(b"\r\n")[:-1]]
 
 
-class Terminal:
-    """One program run in a tmux server of its own, 80 x 25."""
-
-    def __init__(self, name, work_dir):
-        self.socket = "plectra-e2e-%s-%d" % (name, os.getpid())
-        self.status_file = os.path.join(work_dir, "status-" + name)
-
-    def tmux(self, *args, check_rc=True):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                              check=check_rc, capture_output=True, text=True)
-
-    def start(self, program, directory):
-        command = "cd %s && env LANG=C.UTF-8 %s; echo $? > %s; sleep 60" % (
-            shlex.quote(directory), shlex.quote(program), shlex.quote(self.status_file))
-        self.tmux("new-session", "-d", "-s", "main", "-x", str(COLUMNS), "-y", str(ROWS),
-                  "sh", "-c", command)
-
-    def rows(self):
-        out = self.tmux("capture-pane", "-p", "-t", "main").stdout
-        rows = [row.rstrip(" ") for row in out.split("\n")][:ROWS]
-        return rows + [""] * (ROWS - len(rows))
-
-    def wait_for(self, predicate, what):
-        deadline = time.monotonic() + TIMEOUT
-        rows = self.rows()
-        while time.monotonic() < deadline:
-            rows = self.rows()
-            if predicate(rows):
-                return rows
-            time.sleep(0.1)
-        print("screen while waiting for %s:" % what)
-        print("\n".join(rows))
-        raise TimeoutError(what)
-
-    def keys(self, *keys):
-        self.tmux("send-keys", "-t", "main", *keys)
-
-    def exit_status(self):
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            if os.path.exists(self.status_file):
-                with open(self.status_file) as f:
-                    text = f.read().strip()
-                if text:
-                    return int(text)
-            time.sleep(0.1)
-        return None
-
-    def stop(self):
-        socket_path = self.tmux("display-message", "-p", "-t", "main", "#{socket_path}",
-                                check_rc=False).stdout.strip()
-        self.tmux("kill-server", check_rc=False)
-        if socket_path and os.path.basename(socket_path) == self.socket:
-            try:
-                os.unlink(socket_path)
-            except OSError:
-                pass
+def rows_of(screen, last=24):
+    return [screen.text(row) for row in range(1, last + 1)]
 
 
-def is_editor(rows):
+def is_editor(screen):
+    rows = rows_of(screen, 25)
     return any(row.startswith("Zzt code : #PLAY") for row in rows) and any(
-        "(H)elp" in row for row in rows)
+        row.startswith(" (N)ew") for row in rows)
 
 
 def expected_page(lines, page):
@@ -137,48 +81,45 @@ def expected_page(lines, page):
     return (shown + [""] * 24)[:24]
 
 
-def read_help(name, program, directory, lines, work_dir):
+def read_help(name, program, directory, lines):
     """Starts the program in the directory, opens the editor, reads the help through H page by
     page and quits. Checks every page against the lines and that the editor comes back."""
     pages = len(lines) // PAGE
-    terminal = Terminal(name, work_dir)
     try:
-        terminal.start(program, directory)
-        terminal.wait_for(lambda rows: any("PLECTRA" in row for row in rows), "the title screen")
-        terminal.keys("x")
-        terminal.wait_for(lambda rows: any(row.startswith("your choice") for row in rows),
-                          "the main menu")
-        terminal.keys("1", "Enter")
-        terminal.wait_for(is_editor, "the editor screen")
-        terminal.keys("h")
-        all_pages = True
-        for page in range(pages):
-            expected = expected_page(lines, page)
-            try:
-                terminal.wait_for(lambda rows: rows[:24] == expected,
-                                  "%s: help page %d of %d" % (name, page + 1, pages))
-            except TimeoutError:
-                all_pages = False
-                print("expected:")
-                print("\n".join(expected))
-                break
-            terminal.keys("Space")
-        check(all_pages, "%s: every one of the %d help pages is shown in turn" % (name, pages))
-        if all_pages:
-            try:
-                terminal.wait_for(is_editor, "the editor after the last page")
-                check(True, "%s: the editor screen is back after the last page" % name)
-            except TimeoutError:
-                check(False, "%s: the editor screen is back after the last page" % name)
-        terminal.keys("q")
-        terminal.wait_for(lambda rows: any("sure (y/n) ?" in row for row in rows),
-                          "the quit question")
-        terminal.keys("y", "Enter")
-        check(terminal.exit_status() == 0, "%s: Quit ends the program with status 0" % name)
+        with Session(program, directory, name) as session:
+            # The title box closes on row 5.
+            session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="the title screen")
+            session.send_text("x")
+            session.wait_until(lambda s: any(r == "your choice :" for r in rows_of(s)),
+                               what="the main menu")
+            session.send_text("1")
+            session.send_keys("Enter")
+            session.wait_until(is_editor, what="the editor screen")
+            session.send_text("h")
+            for page in range(pages):
+                expected = expected_page(lines, page)
+                try:
+                    session.wait_until(lambda s: rows_of(s) == expected,
+                                       what="%s: help page %d of %d" % (name, page + 1, pages))
+                except TimeoutError as error:
+                    check(False, "%s: help page %d of %d is shown" % (name, page + 1, pages),
+                          str(error) + "\nexpected:\n" + "\n".join(expected))
+                    return
+                session.send_text(" ")
+            check(True, "%s: every one of the %d help pages is shown in turn" % (name, pages))
+            screen = session.wait_until(is_editor, what="the editor after the last page")
+            check(screen.cursor == (24, 1),
+                  "%s: the editor screen is back after the last page" % name, screen.dump())
+            session.send_text("q")
+            session.wait_until(lambda s: any("sure (y/n) ?" in r for r in rows_of(s)),
+                               what="the quit question")
+            session.send_text("y")
+            session.send_keys("Enter")
+            check(session.wait_exit() == 0, "%s: Quit ends the program with status 0" % name)
+            check(session.stty_before() == session.stty_after(),
+                  "%s: the terminal modes are restored" % name)
     except TimeoutError as error:
-        check(False, "%s: reached %s" % (name, error))
-    finally:
-        terminal.stop()
+        check(False, "%s: the run went as expected" % name, str(error))
 
 
 def main():
@@ -199,7 +140,7 @@ def main():
         check(os.access(installed_program, os.X_OK), "bin/plectra is installed and executable")
         check(os.path.isfile(installed_help), "share/plectra/plectra.hlp is installed")
         check(os.path.isfile(installed_manual), "share/man/man6/plectra.6 is installed")
-        if failures:
+        if checks.failures:
             return
         with open(installed_help, "rb") as a, open(os.path.join(source, "data", "plectra.hlp"),
                                                    "rb") as b:
@@ -226,7 +167,7 @@ def main():
         lines = help_lines(installed_help)
         empty = os.path.join(work_dir, "empty")
         os.mkdir(empty)
-        read_help("installed", installed_program, empty, lines, work_dir)
+        read_help("installed", installed_program, empty, lines)
         check(os.listdir(empty) == [], "the installed program wrote nothing into its directory")
 
         own = os.path.join(work_dir, "own")
@@ -234,19 +175,16 @@ def main():
         own_lines = ["MY OWN HELP"] + ["own line %d" % i for i in range(2, PAGE)] + ["~"]
         with open(os.path.join(own, "plectra.hlp"), "wb") as f:
             f.write("".join(line + "\r\n" for line in own_lines).encode("ascii"))
-        read_help("own-help", installed_program, own, own_lines, work_dir)
+        read_help("own-help", installed_program, own, own_lines)
 
         build_empty = os.path.join(work_dir, "build-empty")
         os.mkdir(build_empty)
-        read_help("build-tree", binary, build_empty, help_lines(
-            os.path.join(source, "data", "plectra.hlp")), work_dir)
+        read_help("build-tree", binary, build_empty,
+                  help_lines(os.path.join(source, "data", "plectra.hlp")))
     finally:
         shutil.rmtree(work_dir, ignore_errors=True)
 
 
 if __name__ == "__main__":
     main()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+    sys.exit(checks.exit_code())

@@ -1,0 +1,224 @@
+"""Every way out of the program gives the shell back the terminal modes it had, in a real
+terminal (tmux, 80 x 25).
+
+argv[1]: the plectra binary; argv[2]: the source tree.
+
+Each way out is one row of the table below: how the program is brought to the place where it
+ends, how it is ended, the exit status it gives, and a text that must stay readable in the pane
+once it has ended. For every row, `stty -g` taken by the shell after the program ended must equal
+the one taken before it started; while the program runs, the modes must differ (it runs the
+terminal raw), which shows that the comparison can fail.
+
+Ways out: the farewell from the menu and from the editor's Quit; the fatal error reports of a
+missing tune file (53), a tune file that ends early (62), a column count beyond the grids (9),
+a save into a missing directory (76) and a name with "*" (64); the break key Ctrl-C in the
+editor and at a line input; SIGINT, SIGTERM (also while the (W)ait pictures run) and SIGHUP sent
+to the process; the terminal closed (tmux kill-pane), after which the process must be gone
+(there is no terminal left whose modes could be read); and an exception nobody expected:
+std::bad_alloc, reached by loading a tune file whose code text is larger than the memory the
+process may have (ulimit -v).
+"""
+
+import os
+import shlex
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Checks, Session  # noqa: E402
+
+FAREWELL = "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!"
+CODE_ROW_LABEL = "Zzt code : #PLAY"
+
+checks = Checks()
+
+
+def tune_file(columns, last_line=True):
+    """A tune file of the given column count, all cells empty; without its last line if asked."""
+    lines = [" %d " % columns, "ceg", " 0 ", " 0 "]
+    for _ in range(columns):
+        for _ in range(6):
+            lines += [" 0 ", ""]
+    if last_line:
+        lines.append(" 6 ")
+    return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+# -- reaching a place in the program ----------------------------------------------------------
+
+def editor_shown(screen):
+    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
+
+
+def to_menu(session):
+    session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
+    session.send_text(" ")
+    session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
+
+
+def answer(session, text):
+    session.send_text(text)
+    session.send_keys("Enter")
+
+
+def to_prompt(session, key):
+    """Presses an editor key that asks in the message box, and waits for the question."""
+    session.send_text(key)
+    session.wait_until(lambda s: "? " in s.text(11), what="question after " + key)
+
+
+def to_editor(session):
+    to_menu(session)
+    answer(session, "1")
+    session.wait_until(editor_shown, what="editor after New")
+
+
+def load_from_menu(name):
+    def steps(session):
+        to_menu(session)
+        answer(session, "2")
+        session.wait_until(lambda s: "filename :? " in s.text(11), what="load question")
+        answer(session, name)
+    return steps
+
+
+def save_from_editor(name):
+    def steps(session):
+        to_editor(session)
+        to_prompt(session, "s")
+        answer(session, name)
+    return steps
+
+
+# -- ending it --------------------------------------------------------------------------------
+
+def program_pid(session):
+    """The pid of the program: the child of the pane's shell."""
+    shell = session.tmux("display-message", "-p", "-t", "main", "#{pane_pid}").stdout.strip()
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        children = subprocess.run(["pgrep", "-P", shell], capture_output=True,
+                                  text=True).stdout.split()
+        if children:
+            return int(children[0])
+        time.sleep(0.05)
+    raise RuntimeError("the program's process was not found")
+
+
+def send_signal(number):
+    def end(session):
+        os.kill(program_pid(session), number)
+    return end
+
+
+def keys(*names):
+    def end(session):
+        session.send_keys(*names)
+    return end
+
+
+def nothing(session):
+    pass
+
+
+# One row per way out: name, files to put in the working directory, the steps to where it ends,
+# what ends it, the exit status, a text that must be visible on some row afterwards, and
+# whether the program runs under a memory limit.
+WAYS_OUT = [
+    ("farewell from the menu", {}, to_menu, lambda s: answer(s, "3"), 0, FAREWELL),
+    ("farewell from the editor's Quit", {}, lambda s: (to_editor(s), to_prompt(s, "q")),
+     lambda s: answer(s, "y"), 0, FAREWELL),
+    ("error 53: load of a missing tune file", {}, load_from_menu("missing"), nothing, 1,
+     "Error 53 at pgm-ctr: 3110"),
+    ("error 62: a tune file that ends early", {"SHORT.TUN": tune_file(2, last_line=False)},
+     load_from_menu("short"), nothing, 1, "Error 62 at pgm-ctr: 3130"),
+    ("error 9: a column count beyond the grids", {"WIDE.TUN": tune_file(51)},
+     load_from_menu("wide"), nothing, 1, "Error 9 at pgm-ctr: 2010"),
+    ("error 76: a save into a missing directory", {}, save_from_editor("nodir/song"), nothing,
+     1, "Error 76 at pgm-ctr: 3120"),
+    ("error 64: a name holding *", {}, save_from_editor("so*ng"), nothing, 1,
+     "Error 64 at pgm-ctr: 3120"),
+    ("Ctrl-C in the editor", {}, to_editor, keys("C-c"), 130, CODE_ROW_LABEL),
+    ("Ctrl-C at a line input", {}, lambda s: (to_editor(s), to_prompt(s, "x")), keys("C-c"),
+     130, "number ? "),
+    ("SIGINT", {}, to_editor, send_signal(signal.SIGINT), 130, CODE_ROW_LABEL),
+    ("SIGTERM", {}, to_editor, send_signal(signal.SIGTERM), 143, CODE_ROW_LABEL),
+    ("SIGTERM while the (W)ait pictures run", {},
+     lambda s: (to_editor(s), s.send_text("w"), time.sleep(0.5)),
+     send_signal(signal.SIGTERM), 143, None),
+    ("SIGHUP", {}, to_editor, send_signal(signal.SIGHUP), 129, CODE_ROW_LABEL),
+]
+
+
+def visible(screen, text):
+    return any(text in screen.text(row) for row in range(1, 26))
+
+
+def run_way_out(binary, work_dir, way_out):
+    name, files, steps, end, status, text = way_out
+    for file_name, data in files.items():
+        with open(os.path.join(work_dir, file_name), "wb") as f:
+            f.write(data)
+    with Session(binary, work_dir, "exits") as session:
+        steps(session)
+        if end is not nothing:
+            checks.check(session.stty_now() != session.stty_before(),
+                         name + ": the program runs the terminal in modes of its own")
+        end(session)
+        checks.equal(session.wait_exit(), status, name + ": exit status")
+        checks.equal(session.stty_after(), session.stty_before(),
+                     name + ": terminal modes as before")
+        if text is not None:
+            screen = session.wait_stable()
+            checks.check(visible(screen, text), name + ": %r still readable" % text,
+                         screen.dump())
+
+
+def terminal_closed(binary, work_dir):
+    """tmux kill-pane closes the terminal: the program must end, not linger or spin."""
+    with Session(binary, work_dir, "exits-closed") as session:
+        to_editor(session)
+        pid = program_pid(session)
+        session.tmux("kill-pane", "-t", "main", check=False)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and os.path.exists("/proc/%d" % pid):
+            time.sleep(0.05)
+        checks.check(not os.path.exists("/proc/%d" % pid),
+                     "terminal closed (kill-pane): the program has ended within 5 s")
+
+
+def unexpected_exception(binary, work_dir):
+    """A tune file whose code text needs more memory than the process may have: the load runs
+    out of memory (std::bad_alloc), which no part of the program expects."""
+    with open(os.path.join(work_dir, "HUGE.TUN"), "wb") as f:
+        f.write(b" 1 \r\n")
+        f.write(b"c" * (16 << 20))
+        f.write(b"\r\n")
+    wrapper = os.path.join(work_dir, "limited")
+    with open(wrapper, "w", encoding="utf-8") as f:
+        # The program itself needs about 7 MB of address space; 16 MB leaves no room for a
+        # code text of 16 MB.
+        f.write("#!/bin/sh\nulimit -v 16384\nexec %s\n" % shlex.quote(binary))
+    os.chmod(wrapper, os.stat(wrapper).st_mode | stat.S_IXUSR)
+    way_out = ("unexpected exception (out of memory in a load)", {}, load_from_menu("huge"),
+               nothing, 1, "plectra: unexpected failure: std::bad_alloc")
+    run_way_out(wrapper, work_dir, way_out)
+    os.remove(os.path.join(work_dir, "HUGE.TUN"))
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory(prefix="plectra-exits-") as work_dir:
+        for way_out in WAYS_OUT:
+            run_way_out(binary, work_dir, way_out)
+        terminal_closed(binary, work_dir)
+        unexpected_exception(binary, work_dir)
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

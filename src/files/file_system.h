@@ -37,6 +37,9 @@ public:
     // The names of the entries of a directory ("" is the current directory); empty when it
     // cannot be read.
     virtual std::vector<std::string> listDirectory(const std::string& directory) = 0;
+    // The program's data directory as installed beside its executable (<prefix>/share/plectra
+    // for <prefix>/bin/plectra), or "" when it cannot be told.
+    virtual std::string installedDataDirectory() { return {}; }
 };
 
 }  // namespace plectra

@@ -33,8 +33,11 @@ bool openableAsIs(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> helpDirectories() {
+std::vector<std::string> helpDirectories(FileSystem& fileSystem) {
     std::vector<std::string> directories{""};
+    if (std::string beside = fileSystem.installedDataDirectory(); !beside.empty()) {
+        directories.push_back(std::move(beside));
+    }
 #ifdef PLECTRA_INSTALLED_DATA_DIR
     directories.emplace_back(PLECTRA_INSTALLED_DATA_DIR);
 #endif
@@ -55,7 +58,7 @@ std::string findHelpFile(FileSystem& fileSystem, const std::vector<std::string>&
 
 void showHelp(Console& console, TextFiles& files) {
     console.clearScreen();
-    files.openForReading(kHelpFileNumber, findHelpFile(files.fileSystem(), helpDirectories()));
+    files.openForReading(kHelpFileNumber, findHelpFile(files.fileSystem(), helpDirectories(files.fileSystem())));
     std::string field;
     do {
         for (int i = 0; i < kPageFields; ++i) {

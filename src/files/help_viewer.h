@@ -12,10 +12,10 @@ namespace plectra {
 inline constexpr char kHelpFileName[] = "plectra.hlp";
 
 // The directories searched for the help file, in order: the current directory (""), so that a
-// user's own help file wins; the directory the program's data is installed in; the source
-// tree's data directory, for a program run from its build tree. All are fixed when the program
-// is built.
-std::vector<std::string> helpDirectories();
+// user's own help file wins; the data directory beside the program's executable, wherever the
+// program was installed; the data directory fixed when the program was built for its install
+// prefix; the source tree's data directory, for a program run from its build tree.
+std::vector<std::string> helpDirectories(FileSystem& fileSystem);
 
 // The name to open for the help file: the help file's name in the first of the directories
 // that holds it, looked up as the file layer looks up names (capitalised, or the one entry that

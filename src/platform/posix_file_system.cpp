@@ -136,3 +136,18 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& direc
 }
 
 }  // namespace plectra
+
+namespace plectra {
+
+std::string PosixFileSystem::installedDataDirectory() {
+    // The executable's own path, as the kernel knows it: <prefix>/bin/plectra.
+    std::string executable(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", executable.data(), executable.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= executable.size()) return {};
+    executable.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = executable.rfind('/');
+    if (slash == std::string::npos) return {};
+    return executable.substr(0, slash) + "/../share/plectra";
+}
+
+}  // namespace plectra

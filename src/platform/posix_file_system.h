@@ -16,6 +16,7 @@ class PosixFileSystem : public FileSystem {
     // True when an entry of that name exists (a link counts, even one that leads nowhere).
     bool exists(const std::string& path) override;
     std::vector<std::string> listDirectory(const std::string& directory) override;
+    std::string installedDataDirectory() override;
 };
 
 }  // namespace plectra

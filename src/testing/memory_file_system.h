@@ -66,6 +66,11 @@ class MemoryFileSystem : public FileSystem {
     // True for a stored file or a directory.
     bool exists(const std::string& path) override;
     std::vector<std::string> listDirectory(const std::string& directory) override;
+    std::string installedDataDirectory() override { return installedDataDirectory_; }
+    // The directory that installedDataDirectory gives ("" at first).
+    void setInstalledDataDirectory(const std::string& directory) {
+        installedDataDirectory_ = directory;
+    }
 
   private:
     class Handle;
@@ -91,6 +96,7 @@ class MemoryFileSystem : public FileSystem {
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::vector<std::string> openedForReading_;
     std::vector<std::string> openedForWriting_;
+    std::string installedDataDirectory_;
 };
 
 // The directory part of a path as MemoryFileSystem sees it: "" for a bare name, "/" for a name

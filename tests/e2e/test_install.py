@@ -11,9 +11,8 @@ argv[1]: the plectra binary of a build tree; argv[2]: the source tree.
 3. The same from a directory that holds a help file of its own: that one is shown.
 4. The build-tree program, started from an empty directory, shows the shipped help the same way.
 
-The program looks for its help in `share/plectra` under the prefix the build was configured
-with. When that is not the temporary prefix, the installed program of step 2 finds the same
-text in the source tree's `data/` instead; the script says so in a note.
+The installed copy's first line is marked before step 2, so step 2 shows that the installed
+program reads the help file installed beside it (share/plectra next to its bin/).
 """
 
 import os
@@ -155,14 +154,13 @@ def main():
         for section in ["NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "EXIT STATUS", "PRINTING"]:
             check(("\n" + section + "\n") in manual.stdout, "the manual page has " + section)
 
-        # The data directory that the program was built to look in follows the prefix it was
-        # configured with; an install with another --prefix puts the files elsewhere, and the
-        # program then finds its help in the source tree's data directory instead.
-        configured = cache_value(build_dir, "CMAKE_INSTALL_PREFIX")
-        if configured and os.path.realpath(configured) != os.path.realpath(prefix):
-            print("note: the build was configured for the prefix %s, so the program installed "
-                  "under %s looks for its data in %s/share/plectra and then in %s/data" %
-                  (configured, prefix, configured, source))
+        # Mark the installed copy, so the run below shows that the installed program reads the
+        # help file installed beside it, not the source tree's copy.
+        with open(installed_help, "rb") as f:
+            installed_bytes = f.read()
+        first_line_end = installed_bytes.index(b"\r\n")
+        with open(installed_help, "wb") as f:
+            f.write(b"INSTALLED COPY OF THE HELP TEXT" + installed_bytes[first_line_end:])
 
         lines = help_lines(installed_help)
         empty = os.path.join(work_dir, "empty")

@@ -421,7 +421,8 @@ TEST(HelpSearchDirectories, DirectoriesEndingInASlashAndOverlongOnesAreHandled) 
 }
 
 TEST(HelpSearchDirectories, AreTheCurrentThenTheInstalledThenTheSourceDirectory) {
-    const std::vector<std::string> directories = helpDirectories();
+    testing::MemoryFileSystem fileSystem;
+    const std::vector<std::string> directories = helpDirectories(fileSystem);
     ASSERT_EQ(directories.size(), 3u);
     EXPECT_EQ(directories[0], "");
     EXPECT_EQ(directories[1].front(), '/');
@@ -429,10 +430,21 @@ TEST(HelpSearchDirectories, AreTheCurrentThenTheInstalledThenTheSourceDirectory)
     EXPECT_EQ(directories[2], PLECTRA_SOURCE_DATA_DIR);
 }
 
+TEST(HelpSearchDirectories, TheDirectoryBesideTheExecutableComesRightAfterTheCurrentOne) {
+    MemoryFileSystem fileSystem;
+    fileSystem.setInstalledDataDirectory("/opt/plectra/bin/../share/plectra");
+    const std::vector<std::string> directories = helpDirectories(fileSystem);
+    ASSERT_EQ(directories.size(), 4u);
+    EXPECT_EQ(directories[0], "");
+    EXPECT_EQ(directories[1], "/opt/plectra/bin/../share/plectra");
+    EXPECT_EQ(directories[3], PLECTRA_SOURCE_DATA_DIR);
+}
+
 // The viewer itself follows the search: a file in a later directory is shown when no earlier
 // directory has one.
 TEST(HelpViewer, ShowsTheHelpFileOfTheFirstDirectoryThatHasOne) {
-    const std::vector<std::string> directories = helpDirectories();
+    testing::MemoryFileSystem probe;
+    const std::vector<std::string> directories = helpDirectories(probe);
     ASSERT_EQ(directories.size(), 3u);
     const auto page = [](const std::string& first) {
         std::vector<std::string> lines = numberedLines(20, true);

@@ -40,9 +40,10 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 constexpr int kEscapeDelayMs = 25;
 // A blocked key wait looks at the signal flag at least this often.
 constexpr int kWaitSliceMs = 50;
-// After this many polls in a row that found no key and nothing new to show, a poll waits up to
-// kIdlePollMs for input instead of returning at once, so that a program polling for a key does
-// not keep a processor busy. A key that arrives ends the wait at once.
+// After this many polls in a row that found no key, each with the screen unchanged since the
+// frame last shown, a poll waits up to kIdlePollMs for input instead of returning at once, so
+// that a program polling for a key does not keep a processor busy. A key that arrives ends the
+// wait at once.
 constexpr int kBusyPolls = 100;
 constexpr int kIdlePollMs = 1;
 // Input that is readable again and again but gives no key means the terminal has gone.
@@ -345,7 +346,10 @@ Key NcursesTerminal::Impl::readKey(const Screen& screen, bool wait) {
                 continue;
             }
             if (!wait) {
-                if (++emptyPolls > kBusyPolls && shownValid && shown == screen) {
+                // Only a program that keeps polling with nothing new to show is idle.
+                const bool idle = shownValid && shown == screen;
+                emptyPolls = idle ? emptyPolls + 1 : 0;
+                if (emptyPolls > kBusyPolls) {
                     waitForInput(kIdlePollMs);
                     if (gSignal != 0) endOnSignal(gSignal);
                 }

@@ -210,6 +210,7 @@ class Session:
                       for key in ("tmux.conf", "status", "before", "after")}
         self.extra_environment = dict(environment or {})
         self.started = False
+        self.socket_path = None
 
     # -- starting and stopping ------------------------------------------------------------
 
@@ -251,11 +252,15 @@ class Session:
                   "-y", str(self.rows), "-c", self.work_dir,
                   "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "sh -c " + q(command))
         self.started = True
+        self.socket_path = self.tmux("display-message", "-p", "#{socket_path}",
+                                     check=False).stdout.strip()
 
     def close(self):
         if self.started:
             self.tmux("kill-server", check=False)
             self.started = False
+            if self.socket_path and os.path.exists(self.socket_path):
+                os.remove(self.socket_path)
         shutil.rmtree(self.own_dir, ignore_errors=True)
 
     # -- keys ------------------------------------------------------------------------------

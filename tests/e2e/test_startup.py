@@ -8,7 +8,8 @@ argv[1]: the plectra binary; argv[2]: the source tree.
    line alone on row 1 in cyan, the program ends with status 0 and the terminal modes are the
    ones the shell had before.
 3. F1 at the title screen leads to the menu without reaching its line input; Up arrow in the
-   line input appends a character 0, so "3" and Up is not the answer "3".
+   line input appends a character 0, so "3" and Up is not the answer "3"; Backspace erases one
+   character and Esc the whole entry.
 """
 
 import os
@@ -148,6 +149,15 @@ def function_key_at_title(binary, work_dir):
         session.send_keys("Enter")
         screen = session.wait_until(menu_at(3), what="complaint after 3 and Up")
         checks.equal(screen.text(1), COMPLAINT, "3 and Up is not the answer 3")
+
+        session.send_text("xyz")
+        session.wait_until(lambda s: s.text(10) == "? xyz", what="typed xyz")
+        session.send_keys("BSpace")
+        screen = session.wait_until(lambda s: s.text(10) == "? xy", what="z erased by Backspace")
+        checks.equal(screen.cursor, (10, 5), "Backspace: the cursor is back on the erased cell")
+        session.send_keys("Escape")
+        screen = session.wait_until(lambda s: s.text(10) == "?", what="entry erased by Esc")
+        checks.equal(screen.cursor, (10, 3), "Esc erases the whole entry")
 
         session.send_text("3")
         session.send_keys("Enter")

@@ -215,6 +215,9 @@ std::string textOnly(const std::string& out) {
         if (out[i] == 0x1B && i + 1 < out.size() && out[i + 1] == '[') {
             i += 2;
             while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
+        } else if (out[i] == 0x1B && i + 1 < out.size() &&
+                   (out[i + 1] == '(' || out[i + 1] == ')')) {
+            i += 2;  // a character set choice: Esc, "(" or ")", and one byte
         } else if (out[i] == 0x1B) {
             ++i;
         } else if (static_cast<unsigned char>(out[i]) >= 0x20) {
@@ -425,6 +428,34 @@ TEST(NcursesTerminalTest, BusyPollingShowsAtMostAboutSixtyFramesASecond) {
     EXPECT_GT(polls, 1000);
     EXPECT_GE(frames, 5);
     EXPECT_LE(frames, 35);
+}
+
+TEST(NcursesTerminalTest, PollingWithNothingNewToShowWaitsForInputInsteadOfSpinning) {
+    PtyChild child(kRows, kColumns, [](int reportFd) {
+        Screen screen;
+        NcursesTerminal terminal;
+        int polls = 0;
+        Key key;
+        const auto end = Clock::now() + milliseconds(5000);
+        while (key.empty() && Clock::now() < end) {
+            key = terminal.pollKey(screen);
+            ++polls;
+        }
+        report(reportFd, key);
+        report(reportFd, std::to_string(polls));
+        return 0;
+    });
+    child.readUntilQuiet(milliseconds(400));
+    child.send("k");
+    ASSERT_EQ(child.wait(), 0);
+    const auto reports = child.reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "k");
+    // About 400 ms of polling: one poll per millisecond once idle, where spinning would give
+    // hundreds of thousands.
+    const int polls = std::stoi(reports[1]);
+    std::printf("%d polls while idle for about 400 ms\n", polls);
+    EXPECT_LT(polls, 5000);
 }
 
 TEST(NcursesTerminalTest, EndingSignalsUnwindAndRestoreTheTerminalModes) {

@@ -16,7 +16,7 @@ socket and with PRINTER and LPDEST unset.
 4. No scheduler at all: the print ends with error 57.
 
 Without cupsd, lp, lpadmin and lpoptions (packages cups-daemon and cups-client) the test says
-it is skipped and why, and exits with status 0.
+it is skipped and why, and exits with status 77, which CTest reports as skipped.
 """
 
 import os
@@ -49,9 +49,12 @@ exit 0
 """
 
 
+SKIPPED = 77  # CTest reports the test as skipped
+
+
 def skip(reason):
     print("skipped:", reason)
-    sys.exit(0)
+    sys.exit(SKIPPED)
 
 
 class PrivateCups:

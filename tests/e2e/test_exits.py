@@ -16,7 +16,8 @@ editor and at a line input; SIGINT, SIGTERM (also while the (W)ait pictures run)
 to the process; the terminal closed (tmux kill-pane), after which the process must be gone
 (there is no terminal left whose modes could be read); and an exception nobody expected:
 std::bad_alloc, reached by loading a tune file whose code text is larger than the memory the
-process may have (ulimit -v).
+process may have (ulimit -v); skipped for a build with AddressSanitizer, which cannot run under
+such a limit.
 """
 
 import os
@@ -191,9 +192,20 @@ def terminal_closed(binary, work_dir):
                      "terminal closed (kill-pane): the program has ended within 5 s")
 
 
+def sanitized(binary):
+    """True for a build with AddressSanitizer, which cannot start under a limit on its address
+    space and ends the process itself when an allocation fails, instead of throwing."""
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def unexpected_exception(binary, work_dir):
     """A tune file whose code text needs more memory than the process may have: the load runs
     out of memory (std::bad_alloc), which no part of the program expects."""
+    if sanitized(binary):
+        print("skipped: unexpected exception (out of memory): the binary is built with "
+              "AddressSanitizer")
+        return
     with open(os.path.join(work_dir, "HUGE.TUN"), "wb") as f:
         f.write(b" 1 \r\n")
         f.write(b"c" * (16 << 20))

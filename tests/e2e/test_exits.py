@@ -7,7 +7,9 @@ Each way out is one row of the table below: how the program is brought to the pl
 ends, how it is ended, the exit status it gives, and a text that must stay readable in the pane
 once it has ended. For every row, `stty -g` taken by the shell after the program ended must equal
 the one taken before it started; while the program runs, the modes must differ (it runs the
-terminal raw), which shows that the comparison can fail.
+terminal raw), which shows that the comparison can fail. The modes that tmux keeps for the pane
+(cursor shown, keypad and cursor-key modes, alternate screen, insert, origin, autowrap, mouse)
+must afterwards be those of a pane in which no program ran.
 
 Ways out: the farewell from the menu and from the editor's Quit; the fatal error reports of a
 missing tune file (53), a tune file that ends early (62), a column count beyond the grids (9),
@@ -155,11 +157,30 @@ WAYS_OUT = [
 ]
 
 
+# The terminal's own modes that a full-screen program switches and must switch back, as tmux
+# reports them for the pane: cursor shown, application keypad and cursor keys, the alternate
+# screen, insert and origin mode, autowrap, mouse reporting.
+PANE_MODES = ("#{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{alternate_on} "
+              "#{insert_flag} #{origin_flag} #{wrap_flag} #{mouse_any_flag} "
+              "#{mouse_standard_flag} #{mouse_button_flag} #{mouse_sgr_flag}")
+
+
+def pane_modes(session):
+    return session.tmux("display-message", "-p", "-t", "main", PANE_MODES).stdout.strip()
+
+
+def fresh_pane_modes(work_dir):
+    """The modes of a pane in which no program has run (the shell only waits)."""
+    with Session("/bin/true", work_dir, "exits-fresh") as session:
+        session.wait_exit()
+        return pane_modes(session)
+
+
 def visible(screen, text):
     return any(text in screen.text(row) for row in range(1, 26))
 
 
-def run_way_out(binary, work_dir, way_out):
+def run_way_out(binary, work_dir, way_out, fresh_modes):
     name, files, steps, end, status, text = way_out
     for file_name, data in files.items():
         with open(os.path.join(work_dir, file_name), "wb") as f:
@@ -173,6 +194,8 @@ def run_way_out(binary, work_dir, way_out):
         checks.equal(session.wait_exit(), status, name + ": exit status")
         checks.equal(session.stty_after(), session.stty_before(),
                      name + ": terminal modes as before")
+        checks.equal(pane_modes(session), fresh_modes,
+                     name + ": keypad, cursor, screen and mouse modes as in a fresh pane")
         if text is not None:
             screen = session.wait_stable()
             checks.check(visible(screen, text), name + ": %r still readable" % text,
@@ -199,7 +222,7 @@ def sanitized(binary):
         return b"__asan_init" in f.read()
 
 
-def unexpected_exception(binary, work_dir):
+def unexpected_exception(binary, work_dir, fresh_modes):
     """A tune file whose code text needs more memory than the process may have: the load runs
     out of memory (std::bad_alloc), which no part of the program expects."""
     if sanitized(binary):
@@ -218,17 +241,18 @@ def unexpected_exception(binary, work_dir):
     os.chmod(wrapper, os.stat(wrapper).st_mode | stat.S_IXUSR)
     way_out = ("unexpected exception (out of memory in a load)", {}, load_from_menu("huge"),
                nothing, 1, "plectra: unexpected failure: std::bad_alloc")
-    run_way_out(wrapper, work_dir, way_out)
+    run_way_out(wrapper, work_dir, way_out, fresh_modes)
     os.remove(os.path.join(work_dir, "HUGE.TUN"))
 
 
 def main():
     binary = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="plectra-exits-") as work_dir:
+        fresh_modes = fresh_pane_modes(work_dir)
         for way_out in WAYS_OUT:
-            run_way_out(binary, work_dir, way_out)
+            run_way_out(binary, work_dir, way_out, fresh_modes)
         terminal_closed(binary, work_dir)
-        unexpected_exception(binary, work_dir)
+        unexpected_exception(binary, work_dir, fresh_modes)
     return checks.exit_code()
 
 

@@ -18,7 +18,9 @@ void Console::clearScreen() {
     pendingWrap_ = false;
 }
 
-void Console::setColours(int foreground) { setColours(foreground, colours_.background()); }
+void Console::setColours(int foreground) {
+    setColours(foreground, colours_.background());
+}
 
 void Console::setColours(int foreground, int background) {
     if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
@@ -44,7 +46,9 @@ void Console::printText(std::string_view text) {
     for (char c : text) writeCharacter(static_cast<unsigned char>(c));
 }
 
-void Console::printNumber(float number) { printText(numberToText(number)); }
+void Console::printNumber(float number) {
+    printText(numberToText(number));
+}
 
 void Console::nextZone() {
     const int column = screen_.cursorColumn;
@@ -106,9 +110,13 @@ void Console::scrollTextWindow() {
     screen_.cursorColumn = 1;
 }
 
-Key Console::pollKey() { return readKey(terminal_.pollKey(screen_)); }
+Key Console::pollKey() {
+    return readKey(terminal_.pollKey(screen_));
+}
 
-Key Console::waitKey() { return readKey(terminal_.waitKey(screen_)); }
+Key Console::waitKey() {
+    return readKey(terminal_.waitKey(screen_));
+}
 
 // Every key passes here: the break key (Ctrl-C) ends the program wherever it is typed.
 Key Console::readKey(Key key) {
@@ -143,8 +151,8 @@ std::string Console::readEntry(std::optional<std::string_view> prompt) {
     for (;;) {
         const Key key = waitKey();
         if (key.empty()) continue;
-        const bool isLeft = key.size() == 2 && key[0] == '\0' &&
-                            static_cast<unsigned char>(key[1]) == keys::kLeft;
+        const bool isLeft =
+            key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == keys::kLeft;
         if (key.size() == 1 && key[0] == keys::kEnter) break;
         if ((key.size() == 1 && key[0] == keys::kBackspace) || isLeft) {
             if (!entry.empty()) {
@@ -182,7 +190,9 @@ void Console::fatalError(int errorNumber, int location) {
     endProgram(kExitFatalError);
 }
 
-void Console::endProgram(int exitStatus) { throw ProgramEnd{exitStatus}; }
+void Console::endProgram(int exitStatus) {
+    throw ProgramEnd{exitStatus};
+}
 
 std::string lowerCase(std::string_view text) {
     std::string result(text);

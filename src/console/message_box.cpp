@@ -28,7 +28,9 @@ void messageBox(Console& console) {
     console.moveCursor(11, 31);
 }
 
-void waitForKey(Console& console) { console.waitKey(); }
+void waitForKey(Console& console) {
+    console.waitKey();
+}
 
 void colourBlocks(Console& console, RandomSource& random) {
     for (;;) {

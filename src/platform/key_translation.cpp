@@ -55,40 +55,25 @@ int firstParameter(const std::string& parameters) {
 
 std::optional<Key> translateKeyCode(int keyCode) {
     switch (keyCode) {
-        case KEY_ENTER:
-            return keys::character(keys::kEnter);
-        case KEY_BACKSPACE:
-            return keys::character(keys::kBackspace);
-        case KEY_UP:
-            return keys::extended(keys::kUp);
-        case KEY_DOWN:
-            return keys::extended(keys::kDown);
-        case KEY_LEFT:
-            return keys::extended(keys::kLeft);
-        case KEY_RIGHT:
-            return keys::extended(keys::kRight);
+        case KEY_ENTER: return keys::character(keys::kEnter);
+        case KEY_BACKSPACE: return keys::character(keys::kBackspace);
+        case KEY_UP: return keys::extended(keys::kUp);
+        case KEY_DOWN: return keys::extended(keys::kDown);
+        case KEY_LEFT: return keys::extended(keys::kLeft);
+        case KEY_RIGHT: return keys::extended(keys::kRight);
         case KEY_HOME:
-        case KEY_A1:
-            return keys::extended(keys::kHome);
+        case KEY_A1: return keys::extended(keys::kHome);
         case KEY_END:
-        case KEY_C1:
-            return keys::extended(keys::kEnd);
+        case KEY_C1: return keys::extended(keys::kEnd);
         case KEY_PPAGE:
-        case KEY_A3:
-            return keys::extended(keys::kPageUp);
+        case KEY_A3: return keys::extended(keys::kPageUp);
         case KEY_NPAGE:
-        case KEY_C3:
-            return keys::extended(keys::kPageDown);
-        case KEY_B2:
-            return keys::extended(kKeypadCentre);
-        case KEY_IC:
-            return keys::extended(keys::kInsert);
-        case KEY_DC:
-            return keys::extended(keys::kDelete);
-        case KEY_BTAB:
-            return keys::extended(kShiftTab);
-        default:
-            break;
+        case KEY_C3: return keys::extended(keys::kPageDown);
+        case KEY_B2: return keys::extended(kKeypadCentre);
+        case KEY_IC: return keys::extended(keys::kInsert);
+        case KEY_DC: return keys::extended(keys::kDelete);
+        case KEY_BTAB: return keys::extended(kShiftTab);
+        default: break;
     }
     if (keyCode > KEY_F0 && keyCode <= KEY_F(24)) return functionKey(keyCode - KEY_F0);
     return std::nullopt;
@@ -120,9 +105,7 @@ void KeyTranslator::feed(InputEvent event) {
     const bool isCharacter = event.kind == InputEvent::Kind::kCharacter;
     const char32_t c = event.value;
     switch (state_) {
-        case State::kGround:
-            ground(event);
-            return;
+        case State::kGround: ground(event); return;
         case State::kEscape:
             if (isCharacter && c == '[') {
                 state_ = State::kControlSequence;
@@ -171,20 +154,15 @@ void KeyTranslator::feed(InputEvent event) {
 
 void KeyTranslator::idle() {
     switch (state_) {
-        case State::kGround:
-            return;
-        case State::kEscape:
-            emit(keys::character(keys::kEscape));
-            break;
+        case State::kGround: return;
+        case State::kEscape: emit(keys::character(keys::kEscape)); break;
         case State::kControlSequence:
             // Esc, then "[" and what followed it, typed by hand.
             emit(keys::character(keys::kEscape));
             emit(keys::character('['));
             for (char c : sequence_) emit(translateCharacter(static_cast<unsigned char>(c)));
             break;
-        case State::kSingleShift:
-            emit(keys::extended(keys::altScanCode('O')));
-            break;
+        case State::kSingleShift: emit(keys::extended(keys::altScanCode('O'))); break;
     }
     state_ = State::kGround;
 }
@@ -206,163 +184,79 @@ void KeyTranslator::ground(InputEvent event) {
     }
 }
 
+namespace {
+
+// The final bytes that mean the same key after CSI and after SS3: the cursor keys, Home, End,
+// the keypad's centre and F1 to F4.
+std::optional<Key> cursorOrFunctionKey(char32_t finalByte) {
+    switch (finalByte) {
+        case 'A': return keys::extended(keys::kUp);
+        case 'B': return keys::extended(keys::kDown);
+        case 'C': return keys::extended(keys::kRight);
+        case 'D': return keys::extended(keys::kLeft);
+        case 'H': return keys::extended(keys::kHome);
+        case 'F': return keys::extended(keys::kEnd);
+        case 'E': return keys::extended(kKeypadCentre);
+        case 'P': return functionKey(1);
+        case 'Q': return functionKey(2);
+        case 'R': return functionKey(3);
+        case 'S': return functionKey(4);
+        default: return std::nullopt;
+    }
+}
+
+// The keys of the VT220 sequences CSI n ~, by their first parameter n.
+std::optional<Key> tildeKey(int parameter) {
+    switch (parameter) {
+        case 1:
+        case 7: return keys::extended(keys::kHome);
+        case 2: return keys::extended(keys::kInsert);
+        case 3: return keys::extended(keys::kDelete);
+        case 4:
+        case 8: return keys::extended(keys::kEnd);
+        case 5: return keys::extended(keys::kPageUp);
+        case 6: return keys::extended(keys::kPageDown);
+        default: break;
+    }
+    // F1 to F12 are 11 to 15, 17 to 21, 23 and 24: the numbering skips 16 and 22.
+    static constexpr int kFunctionParameters[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+    for (int index = 0; index < 12; ++index) {
+        if (kFunctionParameters[index] == parameter) return functionKey(index + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 // The keys of the xterm and VT220 control sequences that curses may not know: CSI A to D, H, F,
 // Z and CSI n ~, with or without modifier parameters (which are ignored).
 void KeyTranslator::finishControlSequence(char32_t finalByte) {
     if (!sequence_.empty() && (sequence_[0] < '0' || sequence_[0] > ';')) return;  // private
-    switch (finalByte) {
-        case 'A':
-            emit(keys::extended(keys::kUp));
-            return;
-        case 'B':
-            emit(keys::extended(keys::kDown));
-            return;
-        case 'C':
-            emit(keys::extended(keys::kRight));
-            return;
-        case 'D':
-            emit(keys::extended(keys::kLeft));
-            return;
-        case 'H':
-            emit(keys::extended(keys::kHome));
-            return;
-        case 'F':
-            emit(keys::extended(keys::kEnd));
-            return;
-        case 'E':
-            emit(keys::extended(kKeypadCentre));
-            return;
-        case 'Z':
-            emit(keys::extended(kShiftTab));
-            return;
-        case 'P':
-            emit(functionKey(1));
-            return;
-        case 'Q':
-            emit(functionKey(2));
-            return;
-        case 'R':
-            emit(functionKey(3));
-            return;
-        case 'S':
-            emit(functionKey(4));
-            return;
-        case '~':
-            break;
-        default:
-            return;
-    }
-    switch (firstParameter(sequence_)) {
-        case 1:
-        case 7:
-            emit(keys::extended(keys::kHome));
-            return;
-        case 2:
-            emit(keys::extended(keys::kInsert));
-            return;
-        case 3:
-            emit(keys::extended(keys::kDelete));
-            return;
-        case 4:
-        case 8:
-            emit(keys::extended(keys::kEnd));
-            return;
-        case 5:
-            emit(keys::extended(keys::kPageUp));
-            return;
-        case 6:
-            emit(keys::extended(keys::kPageDown));
-            return;
-        case 11:
-            emit(functionKey(1));
-            return;
-        case 12:
-            emit(functionKey(2));
-            return;
-        case 13:
-            emit(functionKey(3));
-            return;
-        case 14:
-            emit(functionKey(4));
-            return;
-        case 15:
-            emit(functionKey(5));
-            return;
-        case 17:
-            emit(functionKey(6));
-            return;
-        case 18:
-            emit(functionKey(7));
-            return;
-        case 19:
-            emit(functionKey(8));
-            return;
-        case 20:
-            emit(functionKey(9));
-            return;
-        case 21:
-            emit(functionKey(10));
-            return;
-        case 23:
-            emit(functionKey(11));
-            return;
-        case 24:
-            emit(functionKey(12));
-            return;
-        default:
-            return;
+    if (finalByte == 'Z') {
+        emit(keys::extended(kShiftTab));
+    } else if (finalByte == '~') {
+        emit(tildeKey(firstParameter(sequence_)));
+    } else {
+        emit(cursorOrFunctionKey(finalByte));
     }
 }
 
 // The keys of the SS3 sequences (Esc O and one byte): cursor keys and F1 to F4 in application
 // mode, and the keypad's Enter, digits and operators.
 void KeyTranslator::finishSingleShift(char32_t finalByte) {
-    switch (finalByte) {
-        case 'A':
-            emit(keys::extended(keys::kUp));
-            return;
-        case 'B':
-            emit(keys::extended(keys::kDown));
-            return;
-        case 'C':
-            emit(keys::extended(keys::kRight));
-            return;
-        case 'D':
-            emit(keys::extended(keys::kLeft));
-            return;
-        case 'H':
-            emit(keys::extended(keys::kHome));
-            return;
-        case 'F':
-            emit(keys::extended(keys::kEnd));
-            return;
-        case 'E':
-            emit(keys::extended(kKeypadCentre));
-            return;
-        case 'M':
-            emit(keys::character(keys::kEnter));
-            return;
-        case 'P':
-            emit(functionKey(1));
-            return;
-        case 'Q':
-            emit(functionKey(2));
-            return;
-        case 'R':
-            emit(functionKey(3));
-            return;
-        case 'S':
-            emit(functionKey(4));
-            return;
-        case 'X':
-            emit(keys::character('='));
-            return;
-        default:
-            break;
+    if (std::optional<Key> key = cursorOrFunctionKey(finalByte)) {
+        emit(std::move(key));
+        return;
     }
-    // The keypad in application mode: "j" to "y" stand for * + , - . / and the digits.
-    static constexpr char kKeypad[] = "*+,-./0123456789";
-    if (finalByte >= 'j' && finalByte <= 'y') emit(keys::character(kKeypad[finalByte - 'j']));
+    if (finalByte == 'M') {
+        emit(keys::character(keys::kEnter));
+    } else if (finalByte == 'X') {
+        emit(keys::character('='));
+    } else if (finalByte >= 'j' && finalByte <= 'y') {
+        // The keypad in application mode: "j" to "y" stand for * + , - . / and the digits.
+        static constexpr char kKeypad[] = "*+,-./0123456789";
+        emit(keys::character(kKeypad[finalByte - 'j']));
+    }
 }
 
 void KeyTranslator::emit(std::optional<Key> key) {

@@ -25,24 +25,37 @@ constexpr int kKeyColour = 5;
 constexpr int kWordColour = 7;
 
 constexpr std::array<LegendItem, 10> kLegendRow18 = {{
-    {" (N)", kKeyColour}, {"ew        ", kWordColour},
-    {"(S)", kKeyColour}, {"ave          ", kWordColour},
-    {"(L)", kKeyColour}, {"oad          ", kWordColour},
-    {"(Q)", kKeyColour}, {"uit         ", kWordColour},
-    {"(H)", kKeyColour}, {"elp ", kWordColour},
+    {" (N)", kKeyColour},
+    {"ew        ", kWordColour},
+    {"(S)", kKeyColour},
+    {"ave          ", kWordColour},
+    {"(L)", kKeyColour},
+    {"oad          ", kWordColour},
+    {"(Q)", kKeyColour},
+    {"uit         ", kWordColour},
+    {"(H)", kKeyColour},
+    {"elp ", kWordColour},
 }};
 constexpr std::array<LegendItem, 9> kLegendRow20 = {{
-    {" (A-F)", kKeyColour}, {"choose line     ", kWordColour},
-    {"(+/-)", kKeyColour}, {"Line up/down", kWordColour},
+    {" (A-F)", kKeyColour},
+    {"choose line     ", kWordColour},
+    {"(+/-)", kKeyColour},
+    {"Line up/down", kWordColour},
     {"     ", kWordColour},
-    {"(X)", kKeyColour}, {"put note       ", kWordColour},
-    {"(M)", kKeyColour}, {"cancel", kWordColour},
+    {"(X)", kKeyColour},
+    {"put note       ", kWordColour},
+    {"(M)", kKeyColour},
+    {"cancel", kWordColour},
 }};
 constexpr std::array<LegendItem, 8> kLegendRow22 = {{
-    {" (P)", kKeyColour}, {"rint zzt code      save ", kWordColour},
-    {"(Z)", kKeyColour}, {"zt code       sa", kWordColour},
-    {"(V)", kKeyColour}, {"e tab", kWordColour},
-    {"     (W)", kKeyColour}, {"ait !", kWordColour},
+    {" (P)", kKeyColour},
+    {"rint zzt code      save ", kWordColour},
+    {"(Z)", kKeyColour},
+    {"zt code       sa", kWordColour},
+    {"(V)", kKeyColour},
+    {"e tab", kWordColour},
+    {"     (W)", kKeyColour},
+    {"ait !", kWordColour},
 }};
 
 template <std::size_t N>
@@ -117,7 +130,8 @@ void runCommand(Program& program, const Key& key) {
         case 'm': cancelLastNote(tune, console); return;
         case 'h': showHelp(console, program.files); return;
         default:
-            if (command >= 'a' && command <= 'f') tune.currentLine = static_cast<float>(command - 'a' + 1);
+            if (command >= 'a' && command <= 'f')
+                tune.currentLine = static_cast<float>(command - 'a' + 1);
             return;
     }
 }

@@ -115,7 +115,8 @@ void mainMenu(Program& program) {
 void farewell(Console& console) {
     console.clearScreen();
     console.setColours(3);
-    printLine(console, "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!");
+    printLine(console,
+              "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!");
     console.endProgram(kExitFarewell);
 }
 

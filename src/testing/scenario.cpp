@@ -23,7 +23,8 @@ RunEnd Scenario::run() {
 }
 
 RunEnd Scenario::runEditor() {
-    return guarded([this] { exitStatus_ = runUntilEnd(program, [](Program& p) { commandLoop(p); }); });
+    return guarded(
+        [this] { exitStatus_ = runUntilEnd(program, [](Program& p) { commandLoop(p); }); });
 }
 
 }  // namespace plectra::testing

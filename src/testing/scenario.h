@@ -19,7 +19,7 @@ namespace plectra::testing {
 enum class RunEnd { programEnded, scriptRanOut };
 
 class Scenario {
-public:
+  public:
     Scenario();
 
     // Runs the program from its start until it ends or waits for a key after the script.
@@ -50,7 +50,7 @@ public:
     TuneState tune;
     Program program;
 
-private:
+  private:
     template <typename Body>
     RunEnd guarded(Body body);
     int exitStatus_ = -1;

@@ -21,7 +21,8 @@ inline constexpr int kPermissionDenied = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace errors
 
-// Each place that can fail has its own fixed location number, so a report tells where it arose.
+// Each place that can fail has its own fixed location number, so a report tells where it arose:
+// 1xxx the console, 2xxx the tune, 31xx the file layer (open, read, write), 34xx the printer.
 namespace locations {
 inline constexpr int kSetColours = 1010;
 inline constexpr int kMoveCursor = 1020;
@@ -31,11 +32,7 @@ inline constexpr int kOpenForReading = 3110;
 inline constexpr int kOpenForWriting = 3120;
 inline constexpr int kReadField = 3130;
 inline constexpr int kWriteItem = 3140;
-inline constexpr int kTuneFile = 3210;
-inline constexpr int kTabExport = 3310;
-inline constexpr int kCodeExport = 3410;
 inline constexpr int kPrinter = 3420;
-inline constexpr int kHelpViewer = 3510;
 }  // namespace locations
 
 }  // namespace plectra

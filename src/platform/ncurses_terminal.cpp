@@ -1,22 +1,33 @@
 // The ncursesw terminal. The console's screen is drawn into a window of 25 x 80 at the top left;
 // keys are read from a pad of their own, since reading keys from a window that has changes would
-// redraw it. Only cells that differ from the screen last shown are handed to curses, which in
-// turn sends the terminal only what changed.
+// redraw it. Only cells that differ from the screen last shown are handed to curses.
+//
+// Where the terminal's terminfo entry allows it, the bytes of each frame are made by a
+// FrameWriter from the same terminfo entry and sent in one write, rather than by curses'
+// doupdate: curses resends both colours at every colour change and returns to its normal
+// attributes with a reset and both colours again after every frame, which makes a frame that
+// recolours two labels three times the size it needs to be, and it writes a frame in many small
+// pieces, which the pseudo-terminal may hand over milliseconds apart. Curses is then told what
+// the terminal shows, so that its own repaints (after a resize, after a stop and continue) stay
+// right; terminals without what the writer needs are drawn by curses as before.
 #include "platform/ncurses_terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +37,7 @@
 #include "console/cp437.h"
 #include "console/program_end.h"
 #include "platform/cell_style.h"
+#include "platform/frame_writer.h"
 #include "platform/key_translation.h"
 
 namespace plectra {
@@ -105,6 +117,85 @@ void defineExtraKeys() {
     }
 }
 
+// A terminfo string without its padding ("$<5>"): curses pads only below the entry's padding
+// baud rate, which terminal emulators and pseudo-terminals are far above.
+std::string withoutPadding(const char* text) {
+    std::string out;
+    if (text == nullptr) return out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out.push_back(*p);
+    }
+    return out;
+}
+
+// The raw terminfo string of a capability of the current terminal; "" when it has none.
+std::string rawCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+}
+
+std::string capability(const char* name) {
+    return withoutPadding(rawCapability(name).c_str());
+}
+
+bool flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+std::function<std::string(int)> withOneParameter(const char* name) {
+    std::string pattern = rawCapability(name);
+    if (pattern.empty()) return {};
+    return [pattern](int value) { return withoutPadding(tiparm(pattern.c_str(), value)); };
+}
+
+// The control sequences of the terminal curses has loaded.
+TerminalCodes terminalCodes() {
+    TerminalCodes codes;
+    if (std::string pattern = rawCapability("cup"); !pattern.empty()) {
+        codes.cursorAddress = [pattern](int row, int column) {
+            return withoutPadding(tiparm(pattern.c_str(), row, column));
+        };
+    }
+    codes.columnAddress = withOneParameter("hpa");
+    codes.rowAddress = withOneParameter("vpa");
+    codes.cursorRight = withOneParameter("cuf");
+    codes.eraseCharacters = withOneParameter("ech");
+    codes.foreground = withOneParameter("setaf");
+    codes.background = withOneParameter("setab");
+    codes.carriageReturn = capability("cr");
+    codes.resetAttributes = capability("sgr0");
+    codes.bold = capability("bold");
+    codes.blink = capability("blink");
+    codes.reverse = capability("rev");
+    codes.clearToEndOfLine = capability("el");
+    codes.alternateCharsetOn = capability("smacs");
+    codes.alternateCharsetOff = capability("rmacs");
+    codes.autoMarginsOff = capability("rmam");
+    codes.autoMarginsOn = capability("smam");
+    codes.backColourErase = flag("bce");
+    codes.autoMargins = flag("am");
+    codes.newlineGlitch = flag("xenl");
+    return codes;
+}
+
+// How curses draws a VT100 line-drawing letter on this terminal (its acsc, or ASCII).
+LineDrawing lineDrawingOf(char letter) {
+    const chtype value = NCURSES_ACS(letter);
+    LineDrawing drawing;
+    const auto character = static_cast<char>(value & A_CHARTEXT);
+    drawing.character = character != '\0' ? character : '+';
+    drawing.alternate = (value & A_ALTCHARSET) != 0;
+    return drawing;
+}
+
 }  // namespace
 
 struct NcursesTerminal::Impl {
@@ -118,6 +209,8 @@ struct NcursesTerminal::Impl {
 
     Screen shown;
     bool shownValid = false;
+    // Draws the frames where the terminal allows; none: curses draws them.
+    std::optional<FrameWriter> writer;
     Clock::time_point lastFrame{};
     int emptyPolls = 0;
 
@@ -133,6 +226,8 @@ struct NcursesTerminal::Impl {
     void layOut();
     void show(const Screen& screen);
     void drawCell(int row, int column, const Cell& cell);
+    void writeOut(const std::string& bytes) noexcept;
+    void handBack() noexcept;
     Key readKey(const Screen& screen, bool wait);
     bool waitForInput(int milliseconds);
 };
@@ -149,6 +244,7 @@ NcursesTerminal::Impl* gActive = nullptr;
     if (gActive != nullptr) {
         previous = gActive->previousTerminate;
         if (gActive->active) {
+            if (gActive->writer) gActive->writeOut(gActive->writer->handBackAlways());
             endwin();
             gActive->active = false;
         }
@@ -187,6 +283,9 @@ void NcursesTerminal::Impl::start() {
         typeahead(-1);
         setUpColours();
         defineExtraKeys();
+        if (TerminalCodes codes = terminalCodes(); FrameWriter::canDraw(codes, mode)) {
+            writer.emplace(std::move(codes), mode, utf8, has_colors(), lineDrawingOf);
+        }
         input = newpad(1, 1);
         if (input == nullptr) throw std::runtime_error("cannot create the key window");
         keypad(input, TRUE);
@@ -199,6 +298,7 @@ void NcursesTerminal::Impl::start() {
 
 void NcursesTerminal::Impl::stop() noexcept {
     if (active) {
+        handBack();
         endwin();
         active = false;
     }
@@ -253,7 +353,7 @@ void NcursesTerminal::Impl::layOut() {
         delwin(canvas);
         canvas = nullptr;
     }
-    shownValid = false;
+    handBack();
     tooSmall = rows < kRows || columns < kColumns;
     werase(stdscr);
     if (tooSmall) {
@@ -266,9 +366,41 @@ void NcursesTerminal::Impl::layOut() {
         canvas = newwin(kRows, kColumns, 0, 0);
         if (canvas == nullptr) throw std::runtime_error("cannot create the screen window");
     }
-    // What the terminal shows after a resize is unknown: the next update repaints it all.
+    // What the terminal shows after a resize is unknown: it is cleared and repainted.
     clearok(curscr, TRUE);
     doupdate();
+    if (writer) {
+        writer->forget();
+        writer->setTerminalSize(rows, columns);
+    }
+    // The terminal, and the new canvas, now hold blanks in light grey on black.
+    shown = Screen{};
+    shownValid = !tooSmall;
+}
+
+void NcursesTerminal::Impl::writeOut(const std::string& bytes) noexcept {
+    const int descriptor = fileno(stdout);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (result > 0) {
+            written += static_cast<std::size_t>(result);
+        } else if (result < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;  // the terminal has gone; the key reading ends the program
+        }
+    }
+}
+
+// Before curses writes to the terminal: the attributes go back to those curses left.
+void NcursesTerminal::Impl::handBack() noexcept {
+    if (!writer || !active) return;
+    try {
+        writeOut(writer->handBack());
+    } catch (...) {
+        writeOut(writer->handBackAlways());
+    }
 }
 
 void NcursesTerminal::Impl::drawCell(int row, int column, const Cell& cell) {
@@ -297,12 +429,16 @@ void NcursesTerminal::Impl::show(const Screen& screen) {
     if (tooSmall) return;  // the notice stays until the terminal is large enough
     bool changed = !shownValid || screen.cursorRow != shown.cursorRow ||
                    screen.cursorColumn != shown.cursorColumn;
+    int firstChangedRow = kRows + 1;
+    int lastChangedRow = 0;
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = screen.at(row, column);
             if (shownValid && cell == shown.at(row, column)) continue;
             drawCell(row, column, cell);
             changed = true;
+            firstChangedRow = std::min(firstChangedRow, row);
+            lastChangedRow = row;
         }
     }
     if (!changed) return;
@@ -310,7 +446,17 @@ void NcursesTerminal::Impl::show(const Screen& screen) {
     const int cursorColumn = std::clamp(screen.cursorColumn, 1, kColumns);
     wmove(canvas, cursorRow - 1, cursorColumn - 1);
     wnoutrefresh(canvas);
-    doupdate();
+    if (writer && shownValid) {
+        writeOut(writer->update(shown, screen));
+        // Curses' picture of the terminal is made to match what was sent.
+        if (firstChangedRow <= lastChangedRow) {
+            copywin(canvas, curscr, firstChangedRow - 1, 0, firstChangedRow - 1, 0,
+                    lastChangedRow - 1, kColumns - 1, FALSE);
+        }
+    } else {
+        doupdate();
+        if (writer) writer->forget();
+    }
     shown = screen;
     shownValid = true;
     lastFrame = Clock::now();
@@ -396,6 +542,7 @@ Key NcursesTerminal::waitKey(const Screen& screen) {
 
 void NcursesTerminal::finish(const Screen& screen) {
     if (impl_->active) {
+        impl_->handBack();
         endwin();
         impl_->active = false;
     }

@@ -5,8 +5,9 @@ argv[1]: the plectra binary; argv[2]: the source tree.
 
 The pictures run for PLECTRA_LONG_WAIT_SECONDS seconds (20 by default; 120 for the full run).
 The program's resident memory (VmRSS) is sampled every 2 seconds from 2 seconds in: no sample
-may exceed the first by more than 256 kB (a leak of even one small allocation per picture, at
-thousands of pictures a second, would pass that within seconds). The pictures must still be
+may exceed the first by more than 256 kB; a leak of even one small allocation per picture, at
+thousands of pictures a second, would pass that within seconds. A build with AddressSanitizer
+runs with its quarantine of freed memory switched off, which would otherwise grow. The pictures must still be
 changing at the end. Then a key ("q", which W throws away) must bring the editor back; the time
 from the key to the editor on the pane is printed, and must stay under 2 seconds, a bound that
 only a program that no longer reads keys misses.
@@ -26,6 +27,22 @@ SECONDS = float(os.environ.get("PLECTRA_LONG_WAIT_SECONDS", "20"))
 SAMPLE_INTERVAL = 2.0
 ALLOWED_GROWTH_KB = 256
 KEY_BOUND_SECONDS = 2.0
+
+
+def sanitized(binary):
+    """True for a build with AddressSanitizer."""
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def environment_for(binary):
+    """AddressSanitizer holds freed memory back in a quarantine of up to 256 MB, so a build with
+    it grows while it draws even though nothing leaks; without the quarantine it must stay as
+    flat as the normal build (its leak check at the end still runs)."""
+    if not sanitized(binary):
+        return {}
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return {"ASAN_OPTIONS": (options + ":" if options else "") + "quarantine_size_mb=0"}
 
 
 def editor_shown(screen):
@@ -55,7 +72,8 @@ def processor_seconds(pid):
 def main():
     binary = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="plectra-long-wait-") as work_dir:
-        with Session(binary, work_dir, "long-wait") as session:
+        environment = environment_for(binary)
+        with Session(binary, work_dir, "long-wait", environment=environment) as session:
             session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
             session.send_text(" ")
             session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
@@ -99,7 +117,7 @@ def main():
             screen = session.wait_stable()
             checks.check(editor_shown(screen), "the editor is back after the key", screen.dump())
             session.send_keys("C-c")
-            session.wait_exit()
+            checks.equal(session.wait_exit(), 130, "Ctrl-C ends the program")
     return checks.exit_code()
 
 

@@ -4,7 +4,8 @@
 The real binary runs on a pseudo-terminal (TERM=xterm-256color, LANG=C.UTF-8, a fresh temporary
 working directory as its current directory and HOME). Every byte it writes is recorded with the
 time it was read, and fed into a small screen emulator (vt.py), so that the screen before and
-after each key is known.
+after each key is known. The emulator is fed only once the program has gone quiet: emulating
+while reading would delay the reads, and with them the time stamps.
 
 Definitions (all times from CLOCK_MONOTONIC, medians over the repetitions):
 
@@ -21,14 +22,17 @@ Definitions (all times from CLOCK_MONOTONIC, medians over the repetitions):
              prompt; the note is then taken back with M (not counted) so every repetition puts
              the same note into the same tune.
   bound      The changed cells (those that look different between the screen before and after)
-             as UTF-8 bytes, plus one CUP sequence per run of changed cells; ratio = bytes / bound.
+             as UTF-8 bytes, plus one CUP sequence per run of changed cells, a stretch of changed
+             blanks counted as min(n, 3) bytes since the shortest erase sequence is 3 bytes long;
+             ratio = bytes / bound. The figure in brackets counts every changed blank as a byte.
+             Cursor moves shorter than a CUP (CR, VPA, HPA) can beat the bound a little.
   (c)        New: from the write of the Enter that confirms "sure (y/n) ? y" to the last byte of
              the editor drawn after the 300 clears; bytes and the bound as in (b). A frame is the
              bytes of one full repaint of the editor screen, taken by shrinking the terminal to 80 x
              24 and growing it back (the program then repaints a cleared terminal).
-  (d)        Wait: "w", then 2 s of pictures: frames are bursts separated by at least 3 ms of
-             quiet; frames and bytes per second over the 2 s. Then a key: its time to the last
-             byte of the editor screen.
+  (d)        Wait: "w", then 2 s of pictures: frames are bursts separated by at least 8 ms of
+             quiet (half the program's frame interval); frames and bytes per second over the 2 s.
+             Then a key: its time to the last byte of the editor screen.
   (e)        Memory: VmHWM and VmRSS of the process (from /proc/<pid>/status), sampled every 50
              commands over a session of 1,000 commands (notes, cancels, line keys, (W)ait, save,
              load, New), each command waited for before the next.
@@ -608,6 +612,9 @@ def main():
     print("Machine: %s, %s cores; load average %s before, %s after; TERM=%s LANG=%s" % (
         model, cores, load_before, load_after, args.term, args.lang))
     print(table(results))
+    if "memory" in results:
+        print("VmHWM / VmRSS (KiB) every 50 commands: " + ", ".join(
+            "%d: %d/%d" % sample for sample in results["memory"]["samples"]))
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"machine": [model, cores, load_before, load_after], "results": results},

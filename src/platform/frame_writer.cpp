@@ -28,9 +28,11 @@ FrameWriter::FrameWriter(TerminalCodes codes, ColourMode mode, bool utf8, bool c
         const AsciiGlyph glyph = asciiGlyph(b);
         if (glyph.lineDrawing) {
             const LineDrawing drawing = lineDrawing ? lineDrawing(glyph.character) : LineDrawing{};
-            glyphs_[b] = std::string(1, drawing.character);
-            alternateGlyph_[b] = drawing.alternate && !codes_.alternateCharsetOn.empty() &&
-                                 !codes_.alternateCharsetOff.empty();
+            const bool canSwitch =
+                !codes_.alternateCharsetOn.empty() && !codes_.alternateCharsetOff.empty();
+            // A letter of the alternate set shown as itself would be wrong; "+" is a fair shape.
+            glyphs_[b] = std::string(1, drawing.alternate && !canSwitch ? '+' : drawing.character);
+            alternateGlyph_[b] = drawing.alternate && canSwitch;
         } else {
             glyphs_[b] = std::string(1, glyph.character);
         }

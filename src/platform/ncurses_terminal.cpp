@@ -7,9 +7,10 @@
 // doupdate: curses resends both colours at every colour change and returns to its normal
 // attributes with a reset and both colours again after every frame, which makes a frame that
 // recolours two labels three times the size it needs to be, and it writes a frame in many small
-// pieces, which the pseudo-terminal may hand over milliseconds apart. Curses is then told what
-// the terminal shows, so that its own repaints (after a resize, after a stop and continue) stay
-// right; terminals without what the writer needs are drawn by curses as before.
+// pieces (about one write per row), each a system call here and a wake-up of the terminal, or a
+// packet of its own across ssh. Curses is then told what the terminal shows, so that its own
+// repaints (after a resize, after a stop and continue) stay right; terminals without what the
+// writer needs are drawn by curses as before.
 #include "platform/ncurses_terminal.h"
 
 #include <langinfo.h>

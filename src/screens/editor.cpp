@@ -97,10 +97,16 @@ bool confirmed(Console& console) {
     }
 }
 
-void selectLine(TuneState& tune, float line) {
-    if (line > static_cast<float>(kTabLines)) line = kTabLines;
-    if (line < 1.0f) line = 1.0f;
-    tune.currentLine = line;
+// "+" steps towards F and stops there; "-" steps towards A and stops there. Each key only
+// holds its own end, so a line that a hand-edited tune file put outside 1 to 6 steps back in.
+void lineDown(TuneState& tune) {
+    tune.currentLine += 1.0f;
+    if (tune.currentLine > static_cast<float>(kTabLines)) tune.currentLine = kTabLines;
+}
+
+void lineUp(TuneState& tune) {
+    tune.currentLine -= 1.0f;
+    if (tune.currentLine < 1.0f) tune.currentLine = 1.0f;
 }
 
 // Runs the command of one lower-cased key; any other key does nothing.
@@ -124,8 +130,8 @@ void runCommand(Program& program, const Key& key) {
             if (confirmed(console)) farewell(console);
             return;
         case 'p': printCode(tune, console, program.printer); return;
-        case '+': selectLine(tune, tune.currentLine + 1.0f); return;
-        case '-': selectLine(tune, tune.currentLine - 1.0f); return;
+        case '+': lineDown(tune); return;
+        case '-': lineUp(tune); return;
         case 'x': putNote(tune, console); return;
         case 'm': cancelLastNote(tune, console); return;
         case 'h': showHelp(console, program.files); return;

@@ -19,7 +19,7 @@ const std::string kRule(78, '\xCD');
 
 // A scenario whose tune has just been reset by New.
 class EditorTest : public ::testing::Test {
-protected:
+  protected:
     EditorTest() { newTune(s.tune, s.console); }
 
     // Runs the command loop on the keys typed so far, until it waits for more.
@@ -70,12 +70,9 @@ TEST_F(EditorTest, ScreenJustAfterNewRowByRow) {
     EXPECT_EQ(s.row(23), kRule);
     EXPECT_EQ(s.foreground(17, 40), 2);
     EXPECT_EQ(s.foreground(23, 78), 2);
-    EXPECT_EQ(s.row(18),
-              " (N)ew        (S)ave          (L)oad          (Q)uit         (H)elp");
-    EXPECT_EQ(s.row(20),
-              " (A-F)choose line     (+/-)Line up/down     (X)put note       (M)cancel");
-    EXPECT_EQ(s.row(22),
-              " (P)rint zzt code      save (Z)zt code       sa(V)e tab     (W)ait !");
+    EXPECT_EQ(s.row(18), " (N)ew        (S)ave          (L)oad          (Q)uit         (H)elp");
+    EXPECT_EQ(s.row(20), " (A-F)choose line     (+/-)Line up/down     (X)put note       (M)cancel");
+    EXPECT_EQ(s.row(22), " (P)rint zzt code      save (Z)zt code       sa(V)e tab     (W)ait !");
     EXPECT_EQ(testing::rowText(s.screen(), 18).find_last_not_of(' '), 66u);  // 68 with blank
     EXPECT_EQ(s.row(19), "");
     EXPECT_EQ(s.row(21), "");
@@ -127,9 +124,25 @@ TEST_F(EditorTest, LineKeysSelectAndStepTheCurrentLine) {
         const char* keys;
         float after;
     };
-    const Case cases[] = {{6, "+", 6},   {1, "-", 1}, {3, "+", 4}, {3, "-", 2}, {5, "c", 3},
-                          {1, "F", 6},   {6, "A", 1}, {2, "d", 4}, {0, "+", 1}, {0, "-", 1},
-                          {2.5, "+", 3.5}, {4, "--+", 3}, {7, "-", 6}};
+    const Case cases[] = {{6, "+", 6},
+                          {1, "-", 1},
+                          {3, "+", 4},
+                          {3, "-", 2},
+                          {5, "c", 3},
+                          {1, "F", 6},
+                          {6, "A", 1},
+                          {2, "d", 4},
+                          {0, "+", 1},
+                          {0, "-", 1},
+                          {2.5, "+", 3.5},
+                          {4, "--+", 3},
+                          {7, "-", 6},
+                          // each key holds only its own end of the tab
+                          {-5, "+", -4},
+                          {-0.5, "+", 0.5},
+                          {10, "-", 9},
+                          {8, "-", 7},
+                          {7, "+", 6}};
     for (const Case c : cases) {
         s.tune.currentLine = c.before;
         runKeys(c.keys);
@@ -214,12 +227,12 @@ TEST_F(EditorTest, WaitDrawsPicturesUntilAKeyWhichIsNotACommand) {
 TEST_F(EditorTest, CodeTextLengthsMoveTheRowsBelow) {
     struct Case {
         std::size_t length;
-        int codeRow;          // row where the code text starts
+        int codeRow;  // row where the code text starts
         int codeColumn;
-        int firstRuleRow;     // the "═" row below the code text
+        int firstRuleRow;  // the "═" row below the code text
     };
-    const Case cases[] = {{62, 14, 18, 17}, {63, 14, 18, 18}, {64, 15, 1, 18}, {79, 15, 1, 18},
-                          {80, 15, 1, 19},  {81, 14, 18, 18}};
+    const Case cases[] = {{62, 14, 18, 17}, {63, 14, 18, 18}, {64, 15, 1, 18},
+                          {79, 15, 1, 18},  {80, 15, 1, 19},  {81, 14, 18, 18}};
     for (const Case c : cases) {
         s.tune.codeText = std::string(c.length, 'c');
         runKeys("");
@@ -272,15 +285,15 @@ namespace {
 
 TEST(EditorScenarioTest, WorkedExampleTypedThroughTheCommandLoop) {
     testing::Scenario s;
-    s.terminal.type(" 1\r");                          // title, then New from the menu
+    s.terminal.type(" 1\r");                        // title, then New from the menu
     s.terminal.type("fx3\rAx0\rex4\rax20\rFX0\r");  // five notes on lines F, A, E, A, F
     ASSERT_EQ(s.run(), testing::RunEnd::scriptRanOut);
     EXPECT_EQ(s.row(14), "Zzt code : #PLAY g++e-c#+++c---e");
     EXPECT_EQ(s.tune.nextColumn, 6.0f);
     // Column 4 holds "20" on line A and "─" below it; each column is "─" plus its cell.
     const std::string line = "\xC4";
-    EXPECT_EQ(s.row(3), "A" + line + line + line + line + "0" + line + line + line + "20" +
-                            line + line + line);
+    EXPECT_EQ(s.row(3), "A" + line + line + line + line + "0" + line + line + line + "20" + line +
+                            line + line);
     EXPECT_EQ(s.row(8), "F" + line + line + "3" + line + line + line + line + line + line + line +
                             "0" + line);
     EXPECT_EQ(s.foreground(8, 1), 2);  // line F is selected again

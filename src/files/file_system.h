@@ -10,10 +10,18 @@
 
 namespace plectra {
 
-enum class OpenStatus { ok, notFound, pathNotFound, accessDenied, noFreeHandle, otherFailure };
+enum class OpenStatus {
+    ok,
+    notFound,
+    pathNotFound,
+    accessDenied,
+    noFreeHandle,
+    diskFull,  // no room for a new file (no free space or no free entry)
+    otherFailure
+};
 
 class FileHandle {
-public:
+  public:
     virtual ~FileHandle() = default;
     // Reads up to size bytes; gives the count read, 0 at the end of the file, nullopt on a
     // read failure.
@@ -28,12 +36,13 @@ struct OpenResult {
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     virtual OpenResult openForReading(const std::string& path) = 0;
     // Creates the file, or empties an existing one.
     virtual OpenResult openForWriting(const std::string& path) = 0;
-    virtual bool exists(const std::string& path) = 0;
+    // True when a file (anything but a directory) stands under the path.
+    virtual bool fileExists(const std::string& path) = 0;
     // The names of the entries of a directory ("" is the current directory); empty when it
     // cannot be read.
     virtual std::vector<std::string> listDirectory(const std::string& directory) = 0;

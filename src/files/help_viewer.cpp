@@ -51,7 +51,7 @@ std::string findHelpFile(FileSystem& fileSystem, const std::vector<std::string>&
     for (const std::string& directory : directories) {
         const std::string candidate = pathIn(directory, kHelpFileName);
         if (!openableAsIs(candidate)) continue;
-        if (fileSystem.exists(resolveFileName(fileSystem, candidate))) return candidate;
+        if (fileSystem.fileExists(resolveFileName(fileSystem, candidate))) return candidate;
     }
     return kHelpFileName;
 }

@@ -42,17 +42,13 @@ std::string capitalised(std::string_view text) {
 // The error number for a failed open. A missing file is only an error when reading.
 int openErrorNumber(OpenStatus status) {
     switch (status) {
-        case OpenStatus::notFound:
-            return errors::kFileNotFound;
-        case OpenStatus::pathNotFound:
-            return errors::kPathNotFound;
-        case OpenStatus::accessDenied:
-            return errors::kPermissionDenied;
-        case OpenStatus::noFreeHandle:
-            return errors::kTooManyFiles;
+        case OpenStatus::notFound: return errors::kFileNotFound;
+        case OpenStatus::pathNotFound: return errors::kPathNotFound;
+        case OpenStatus::accessDenied: return errors::kPermissionDenied;
+        case OpenStatus::noFreeHandle: return errors::kTooManyFiles;
+        case OpenStatus::diskFull: return errors::kDiskFull;
         case OpenStatus::ok:
-        case OpenStatus::otherFailure:
-            break;
+        case OpenStatus::otherFailure: break;
     }
     // Any other refusal of the system (a loop of links, an unreadable device) is reported as
     // an access error: the file cannot be reached under that name.
@@ -266,12 +262,12 @@ std::string resolveFileName(FileSystem& fileSystem, std::string_view name) {
                                                                 : used.substr(0, slash + 1));
     const std::string wanted = capitalised(used.substr(directory.size()));
     const std::string path = directory + wanted;
-    if (wanted.empty() || fileSystem.exists(path)) return path;
-    // No file of the capitalised name: an entry made under another case by another program is
-    // the file, when exactly one entry matches.
+    if (wanted.empty() || fileSystem.fileExists(path)) return path;
+    // No file of the capitalised name: a file made under another case by another program is
+    // the file, when exactly one file matches (directories of that name are passed over).
     std::optional<std::string> match;
     for (const std::string& entry : fileSystem.listDirectory(directory)) {
-        if (capitalised(entry) != wanted) continue;
+        if (capitalised(entry) != wanted || !fileSystem.fileExists(directory + entry)) continue;
         if (match) return path;
         match = entry;
     }

@@ -68,19 +68,17 @@ OpenStatus statusOf(int error, const std::string& path) {
         case ENOENT:
             // The file, or a directory on the way to it, is missing: the parent tells which.
             return isDirectory(parentOf(path)) ? OpenStatus::notFound : OpenStatus::pathNotFound;
-        case ENOTDIR:
-            return OpenStatus::pathNotFound;
+        case ENOTDIR: return OpenStatus::pathNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
-        case ETXTBSY:
-            return OpenStatus::accessDenied;
+        case ETXTBSY: return OpenStatus::accessDenied;
         case EMFILE:
-        case ENFILE:
-            return OpenStatus::noFreeHandle;
-        default:
-            return OpenStatus::otherFailure;
+        case ENFILE: return OpenStatus::noFreeHandle;
+        case ENOSPC:
+        case EDQUOT: return OpenStatus::diskFull;
+        default: return OpenStatus::otherFailure;
     }
 }
 
@@ -116,9 +114,11 @@ OpenResult PosixFileSystem::openForWriting(const std::string& path) {
     return result;
 }
 
-bool PosixFileSystem::exists(const std::string& path) {
+bool PosixFileSystem::fileExists(const std::string& path) {
     if (path.find('\0') != std::string::npos) return false;
     struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) return !S_ISDIR(status.st_mode);
+    // A link that leads nowhere still takes the name.
     return ::lstat(path.c_str(), &status) == 0;
 }
 

@@ -14,7 +14,7 @@ class PosixFileSystem : public FileSystem {
     OpenResult openForReading(const std::string& path) override;
     OpenResult openForWriting(const std::string& path) override;
     // True when an entry of that name exists (a link counts, even one that leads nowhere).
-    bool exists(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
     std::vector<std::string> listDirectory(const std::string& directory) override;
     std::string installedDataDirectory() override;
 };

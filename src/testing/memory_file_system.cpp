@@ -158,8 +158,8 @@ OpenResult MemoryFileSystem::openForWriting(const std::string& path) {
     return OpenResult{OpenStatus::ok, std::make_unique<Handle>(shared_, file, std::nullopt)};
 }
 
-bool MemoryFileSystem::exists(const std::string& path) {
-    return files_.count(path) != 0 || directories_.count(directoryKey(path)) != 0;
+bool MemoryFileSystem::fileExists(const std::string& path) {
+    return files_.count(path) != 0;
 }
 
 std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& directory) {

@@ -63,8 +63,8 @@ class MemoryFileSystem : public FileSystem {
     // --- FileSystem -----------------------------------------------------------------------
     OpenResult openForReading(const std::string& path) override;
     OpenResult openForWriting(const std::string& path) override;
-    // True for a stored file or a directory.
-    bool exists(const std::string& path) override;
+    // True for a stored file, false for a directory.
+    bool fileExists(const std::string& path) override;
     std::vector<std::string> listDirectory(const std::string& directory) override;
     std::string installedDataDirectory() override { return installedDataDirectory_; }
     // The directory that installedDataDirectory gives ("" at first).

@@ -387,6 +387,9 @@ std::vector<FailureCase> failureCases() {
              fs.diskFullAfter(0);
          },
          [](TextFiles& f) { f.writeNumber(1, 5); }, kDiskFull, kWriteItem},
+        {"no room for a new file",
+         [](MemoryFileSystem& fs, TextFiles&) { fs.failOpen("NEW.TXT", OpenStatus::diskFull); },
+         [](TextFiles& f) { f.openForWriting(1, "new.txt"); }, kDiskFull, kOpenForWriting},
         {"read past the end", readingOne,
          [](TextFiles& f) {
              f.readTextField(1);

@@ -196,10 +196,10 @@ TEST_F(PosixFileSystemTest, ExistsAndListDirectory) {
     makeFile("one.txt", "1");
     std::filesystem::create_directory(path("sub"));
     makeFile("sub/two.txt", "2");
-    EXPECT_TRUE(fileSystem.exists(path("one.txt")));
-    EXPECT_TRUE(fileSystem.exists(path("sub")));
-    EXPECT_FALSE(fileSystem.exists(path("ONE.TXT")));
-    EXPECT_FALSE(fileSystem.exists(std::string("one.txt\0x", 9)));
+    EXPECT_TRUE(fileSystem.fileExists(path("one.txt")));
+    EXPECT_FALSE(fileSystem.fileExists(path("sub")));  // a directory is no file
+    EXPECT_FALSE(fileSystem.fileExists(path("ONE.TXT")));
+    EXPECT_FALSE(fileSystem.fileExists(std::string("one.txt\0x", 9)));
     std::vector<std::string> names = fileSystem.listDirectory(directory);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"one.txt", "sub"}));

@@ -13,7 +13,7 @@
 namespace plectra {
 
 class Console {
-public:
+  public:
     explicit Console(Terminal& terminal) : terminal_(terminal) {}
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -48,7 +48,7 @@ public:
     Attribute colours() const { return colours_; }
     bool pendingWrap() const { return pendingWrap_; }
 
-private:
+  private:
     std::string readEntry(std::optional<std::string_view> prompt);
     Key readKey(Key key);
     void writeCharacter(unsigned char c);

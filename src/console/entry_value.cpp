@@ -39,18 +39,14 @@ struct Radix {
 Radix radixAfterAmpersand(char c) {
     switch (c) {
         case 'H':
-        case 'h':
-            return {16, 1};
+        case 'h': return {16, 1};
         case 'O':
         case 'o':
         case 'Q':
-        case 'q':
-            return {8, 1};
+        case 'q': return {8, 1};
         case 'B':
-        case 'b':
-            return {2, 1};
-        default:
-            return {8, 0};
+        case 'b': return {2, 1};
+        default: return {8, 0};
     }
 }
 

@@ -4,15 +4,15 @@
 namespace plectra {
 
 namespace errors {
-inline constexpr int kTimeout = 24;              // printer time-out
-inline constexpr int kOutOfPaper = 27;           // printer out of paper
-inline constexpr int kIllegalFunctionCall = 5;   // colour or cursor position out of range
-inline constexpr int kSubscriptOutOfRange = 9;   // index outside a tune array
+inline constexpr int kTimeout = 24;             // printer time-out
+inline constexpr int kOutOfPaper = 27;          // printer out of paper
+inline constexpr int kIllegalFunctionCall = 5;  // colour or cursor position out of range
+inline constexpr int kSubscriptOutOfRange = 9;  // index outside a tune array
 inline constexpr int kBadFileNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kBadFileMode = 54;
 inline constexpr int kFileAlreadyOpen = 55;
-inline constexpr int kDeviceIoError = 57;        // printer input/output error
+inline constexpr int kDeviceIoError = 57;  // printer input/output error
 inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadFileName = 64;

@@ -16,13 +16,33 @@ inline constexpr char kBreak = 3;
 
 // Scan codes of keys that have no character.
 enum ScanCode : unsigned char {
-    kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
-    kF9 = 67, kF10 = 68, kF11 = 133, kF12 = 134,
-    kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-    kPageDown = 81, kInsert = 82, kDelete = 83,
+    kF1 = 59,
+    kF2 = 60,
+    kF3 = 61,
+    kF4 = 62,
+    kF5 = 63,
+    kF6 = 64,
+    kF7 = 65,
+    kF8 = 66,
+    kF9 = 67,
+    kF10 = 68,
+    kF11 = 133,
+    kF12 = 134,
+    kHome = 71,
+    kUp = 72,
+    kPageUp = 73,
+    kLeft = 75,
+    kRight = 77,
+    kEnd = 79,
+    kDown = 80,
+    kPageDown = 81,
+    kInsert = 82,
+    kDelete = 83,
 };
 
-inline Key character(char c) { return Key(1, c); }
+inline Key character(char c) {
+    return Key(1, c);
+}
 inline Key extended(unsigned char scanCode) {
     return Key{'\0', static_cast<char>(scanCode)};
 }

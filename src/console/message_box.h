@@ -9,10 +9,10 @@ namespace plectra {
 
 // A uniform source of values in [0, 1) that starts from the same fixed state on every run.
 class RandomSource {
-public:
+  public:
     float next();
 
-private:
+  private:
     std::uint32_t state_ = 0x2545F491u;
 };
 

@@ -17,8 +17,8 @@ struct Attribute {
     std::uint8_t value = 0x07;
 
     static constexpr Attribute make(int foreground, int background, bool blink) {
-        return Attribute{static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |
-                                                   (blink ? 0x80 : 0))};
+        return Attribute{static_cast<std::uint8_t>(
+            (foreground & 0x0F) | ((background & 0x07) << 4) | (blink ? 0x80 : 0))};
     }
     constexpr int foreground() const { return value & 0x0F; }
     constexpr int background() const { return (value >> 4) & 0x07; }
@@ -38,9 +38,7 @@ struct Screen {
     int cursorColumn = 1;
 
     Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-    const Cell& at(int row, int column) const {
-        return cells[(row - 1) * kColumns + (column - 1)];
-    }
+    const Cell& at(int row, int column) const { return cells[(row - 1) * kColumns + (column - 1)]; }
     friend bool operator==(const Screen&, const Screen&) = default;
 };
 

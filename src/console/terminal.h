@@ -11,7 +11,7 @@ namespace plectra {
 using Key = std::string;
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // Takes the oldest waiting key, or gives "" at once when none waits. The terminal may show

@@ -58,7 +58,8 @@ std::string findHelpFile(FileSystem& fileSystem, const std::vector<std::string>&
 
 void showHelp(Console& console, TextFiles& files) {
     console.clearScreen();
-    files.openForReading(kHelpFileNumber, findHelpFile(files.fileSystem(), helpDirectories(files.fileSystem())));
+    files.openForReading(kHelpFileNumber,
+                         findHelpFile(files.fileSystem(), helpDirectories(files.fileSystem())));
     std::string field;
     do {
         for (int i = 0; i < kPageFields; ++i) {

@@ -6,7 +6,7 @@ namespace plectra {
 enum class PrinterStatus { accepted, outOfPaper, ioError, timeout };
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     // Sends one character; the printer accepts it or reports a fault.
     virtual PrinterStatus put(unsigned char c) = 0;

@@ -19,16 +19,10 @@ constexpr int kPrinterWidth = 80;
 [[noreturn]] void printerFault(PrinterStatus status) {
     int errorNumber = errors::kTimeout;
     switch (status) {
-        case PrinterStatus::outOfPaper:
-            errorNumber = errors::kOutOfPaper;
-            break;
-        case PrinterStatus::ioError:
-            errorNumber = errors::kDeviceIoError;
-            break;
+        case PrinterStatus::outOfPaper: errorNumber = errors::kOutOfPaper; break;
+        case PrinterStatus::ioError: errorNumber = errors::kDeviceIoError; break;
         case PrinterStatus::timeout:
-        case PrinterStatus::accepted:
-            errorNumber = errors::kTimeout;
-            break;
+        case PrinterStatus::accepted: errorNumber = errors::kTimeout; break;
     }
     throw FatalError{errorNumber, locations::kPrinter};
 }

@@ -16,7 +16,7 @@ inline constexpr int kFileNumbers = 2;
 inline constexpr std::size_t kReadBlockSize = 128;
 
 class TextFiles {
-public:
+  public:
     explicit TextFiles(FileSystem& fileSystem);
     ~TextFiles();  // closes every open file
     TextFiles(const TextFiles&) = delete;
@@ -35,7 +35,7 @@ public:
 
     FileSystem& fileSystem() { return fileSystem_; }
 
-private:
+  private:
     struct OpenFile;
     std::array<std::unique_ptr<OpenFile>, kFileNumbers + 1> files_;
     FileSystem& fileSystem_;

@@ -94,52 +94,22 @@ void appendGlyph(std::string& out, unsigned char byte, bool utf8) {
         return;
     }
     switch (glyph.character) {
-        case 'q':
-            out.push_back('-');
-            break;
-        case 'x':
-            out.push_back('|');
-            break;
+        case 'q': out.push_back('-'); break;
+        case 'x': out.push_back('|'); break;
         case 'a':
-        case '0':
-            out.push_back('#');
-            break;
-        case '~':
-            out.push_back('o');
-            break;
-        case '+':
-            out.push_back('>');
-            break;
-        case ',':
-            out.push_back('<');
-            break;
-        case '-':
-            out.push_back('^');
-            break;
-        case '.':
-            out.push_back('v');
-            break;
-        case 'f':
-            out.push_back('\'');
-            break;
-        case 'g':
-            out.push_back('#');
-            break;
-        case 'y':
-            out.push_back('<');
-            break;
-        case 'z':
-            out.push_back('>');
-            break;
-        case '{':
-            out.push_back('*');
-            break;
-        case '}':
-            out.push_back('f');
-            break;
-        default:
-            out.push_back('+');
-            break;
+        case '0': out.push_back('#'); break;
+        case '~': out.push_back('o'); break;
+        case '+': out.push_back('>'); break;
+        case ',': out.push_back('<'); break;
+        case '-': out.push_back('^'); break;
+        case '.': out.push_back('v'); break;
+        case 'f': out.push_back('\''); break;
+        case 'g': out.push_back('#'); break;
+        case 'y': out.push_back('<'); break;
+        case 'z': out.push_back('>'); break;
+        case '{': out.push_back('*'); break;
+        case '}': out.push_back('f'); break;
+        default: out.push_back('+'); break;
     }
 }
 

@@ -303,12 +303,9 @@ PrinterStatus SpoolerPrinter::endJob() {
     const RunResult submitted =
         runProgram({commands_.lp, "-s", "-t", "plectra"}, job, false, deadline);
     switch (submitted.end) {
-        case RunResult::End::timedOut:
-            return PrinterStatus::timeout;
-        case RunResult::End::notStarted:
-            return PrinterStatus::ioError;
-        case RunResult::End::exited:
-            break;
+        case RunResult::End::timedOut: return PrinterStatus::timeout;
+        case RunResult::End::notStarted: return PrinterStatus::ioError;
+        case RunResult::End::exited: break;
     }
     if (!submitted.succeeded || !submitted.inputComplete) return PrinterStatus::ioError;
     return PrinterStatus::accepted;

@@ -8,7 +8,9 @@ void ScriptedTerminal::type(std::string_view text) {
     for (char c : text) keys_.push_back(Key(1, c));
 }
 
-void ScriptedTerminal::press(const Key& key) { keys_.push_back(key); }
+void ScriptedTerminal::press(const Key& key) {
+    keys_.push_back(key);
+}
 
 Key ScriptedTerminal::pollKey(const Screen&) {
     ++pollCount_;

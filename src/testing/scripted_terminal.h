@@ -15,7 +15,7 @@ namespace plectra::testing {
 struct ScriptExhausted {};
 
 class ScriptedTerminal : public Terminal {
-public:
+  public:
     // Queues each byte of text as a one-character key.
     void type(std::string_view text);
     // Queues one key (one character, or 0 and a scan code).
@@ -33,7 +33,7 @@ public:
     const std::vector<Screen>& shownAtWait() const { return shownAtWait_; }
     void recordScreens(bool on) { recordScreens_ = on; }
 
-private:
+  private:
     std::deque<Key> keys_;
     int idlePolls_ = 0;
     int idleLeft_ = 0;

@@ -9,9 +9,9 @@
 
 namespace plectra {
 
-inline constexpr int kMaxColumnIndex = 50;  // New clears columns 1 to 50
-inline constexpr int kTabColumns = 30;      // a tune holds at most 30 columns
-inline constexpr int kTabLines = 6;         // lines 1 to 6, shown as A to F
+inline constexpr int kMaxColumnIndex = 50;   // New clears columns 1 to 50
+inline constexpr int kTabColumns = 30;       // a tune holds at most 30 columns
+inline constexpr int kTabLines = 6;          // lines 1 to 6, shown as A to F
 inline constexpr char kLineCell[] = "\xC4";  // the tab's string character "─"
 
 // Converts a single-precision index to an array index; an index outside 0..upperBound raises
@@ -21,20 +21,20 @@ int checkedIndex(float index, int upperBound);
 // A fixed-size array with bounds 0..UpperBound whose every access is checked.
 template <typename T, int UpperBound>
 class BoundedArray {
-public:
+  public:
     T& operator[](float index) { return items_[checkedIndex(index, UpperBound)]; }
     const T& operator[](float index) const { return items_[checkedIndex(index, UpperBound)]; }
     void fill(const T& value) { items_.fill(value); }
     static constexpr int upperBound() { return UpperBound; }
 
-private:
+  private:
     std::array<T, UpperBound + 1> items_{};
 };
 
 // A column x line grid with bounds 0..50 and 0..6.
 template <typename T>
 class TabGrid {
-public:
+  public:
     T& operator()(float column, float line) {
         return cells_[checkedIndex(column, kMaxColumnIndex)][checkedIndex(line, kTabLines)];
     }
@@ -42,7 +42,7 @@ public:
         return cells_[checkedIndex(column, kMaxColumnIndex)][checkedIndex(line, kTabLines)];
     }
 
-private:
+  private:
     std::array<std::array<T, kTabLines + 1>, kMaxColumnIndex + 1> cells_{};
 };
 

@@ -17,7 +17,7 @@ using testing::rowTrimmed;
 using testing::ScriptedTerminal;
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     ConsoleTest() : console(terminal) { console.clearScreen(); }
 
     // Fills rows 1 to 24 with a letter per row, so scrolling shows which rows moved.
@@ -151,9 +151,9 @@ TEST_F(ConsoleTest, NextZoneMovesToTheNextFourteenColumnZone) {
         int toRow;
         int toColumn;
     };
-    const Case cases[] = {{1, 5, 15},  {14, 5, 15}, {15, 5, 29}, {28, 5, 29}, {29, 5, 43},
-                          {43, 5, 57}, {56, 5, 57}, {57, 6, 1},  {70, 6, 1},  {71, 6, 1},
-                          {80, 6, 1}};
+    const Case cases[] = {{1, 5, 15},  {14, 5, 15}, {15, 5, 29}, {28, 5, 29},
+                          {29, 5, 43}, {43, 5, 57}, {56, 5, 57}, {57, 6, 1},
+                          {70, 6, 1},  {71, 6, 1},  {80, 6, 1}};
     for (const Case c : cases) {
         console.clearScreen();
         console.moveCursor(5, c.from);
@@ -180,9 +180,9 @@ TEST_F(ConsoleTest, SetColoursRules) {
         Attribute expected;
     };
     const Case cases[] = {
-        {7, 0, Attribute::make(7, 0, false)},  {15, 7, Attribute::make(15, 7, false)},
-        {16, 0, Attribute::make(0, 0, true)},  {31, 2, Attribute::make(15, 2, true)},
-        {7, 9, Attribute::make(7, 1, false)},  {1, 8, Attribute::make(1, 0, false)},
+        {7, 0, Attribute::make(7, 0, false)},    {15, 7, Attribute::make(15, 7, false)},
+        {16, 0, Attribute::make(0, 0, true)},    {31, 2, Attribute::make(15, 2, true)},
+        {7, 9, Attribute::make(7, 1, false)},    {1, 8, Attribute::make(1, 0, false)},
         {14, 12, Attribute::make(14, 4, false)}, {0, 15, Attribute::make(0, 7, false)},
     };
     for (const Case c : cases) {

@@ -15,7 +15,7 @@ using testing::rowText;
 using testing::ScriptedTerminal;
 
 class MessageBoxTest : public ::testing::Test {
-protected:
+  protected:
     MessageBoxTest() : console(terminal) { console.clearScreen(); }
     ScriptedTerminal terminal;
     Console console;

@@ -178,9 +178,7 @@ void readAll(const FieldCase& fieldCase, std::optional<std::size_t> readChunk) {
             case Read::textField:
                 EXPECT_EQ(printable(files.readTextField(1)), printable(read.field));
                 break;
-            case Read::numberField:
-                EXPECT_EQ(files.readNumberField(1), read.value);
-                break;
+            case Read::numberField: EXPECT_EQ(files.readNumberField(1), read.value); break;
             case Read::pastEndAsText:
                 EXPECT_EQ(errorOf([&] { files.readTextField(1); }), errors::kInputPastEnd);
                 break;

@@ -15,7 +15,7 @@ from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from harness import Session  # noqa: E402
+from harness import Session, open_new_tune, put_note  # noqa: E402
 
 PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500",
            "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff",
@@ -26,17 +26,9 @@ CELL_W, CELL_H = 9, 18
 def capture_editor(binary):
     with tempfile.TemporaryDirectory(prefix="plectra-shot-") as work_dir:
         with Session(binary, work_dir, "shot") as session:
-            session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title")
-            session.send_text(" ")
-            session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
-            session.send_text("1")
-            session.send_keys("Enter")
-            session.wait_until(lambda s: s.text(17).startswith("\u2550"), what="editor")
+            open_new_tune(session)
             for line, fret in (("f", "3"), ("a", "0"), ("e", "4"), ("a", "20"), ("f", "0")):
-                session.send_text(line + "x")
-                session.wait_until(lambda s: "number ? " in s.text(11), what="fret prompt")
-                session.send_text(fret)
-                session.send_keys("Enter")
+                put_note(session, line, fret)
             return session.wait_until(lambda s: "---e" in s.text(14), what="five notes")
 
 

@@ -378,3 +378,55 @@ class Checks:
             return 1
         print("all checks passed")
         return 0
+
+
+# -- Plectra's own screens and steps, shared by the scripts ---------------------------------
+
+def is_title(screen):
+    """The title screen: its box closes on row 5."""
+    return screen.text(5).startswith("\u255a")
+
+
+def editor_shown(screen):
+    """The editor screen: the first "═" rule on row 17 and the legend's line row on row 20."""
+    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
+
+
+def answer(session, text):
+    """Types an answer and presses Enter."""
+    session.send_text(text)
+    session.send_keys("Enter")
+
+
+def to_menu(session):
+    """From the title screen, a key to the main menu."""
+    session.wait_until(is_title, what="title screen")
+    session.send_text(" ")
+    session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
+
+
+def open_new_tune(session):
+    """From the title screen to the editor of a new tune; gives the editor screen."""
+    to_menu(session)
+    answer(session, "1")
+    return session.wait_until(editor_shown, what="editor after New")
+
+
+def put_note(session, line_key, fret):
+    """Selects the line, presses X and answers the fret question."""
+    session.send_text(line_key + "x")
+    session.wait_until(lambda s: "number ? " in s.text(11), what="fret prompt")
+    answer(session, fret)
+
+
+def program_pid(session):
+    """The pid of the program: the child of the pane's shell."""
+    shell = session.tmux("display-message", "-p", "-t", "main", "#{pane_pid}").stdout.strip()
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        children = subprocess.run(["pgrep", "-P", shell], capture_output=True,
+                                  text=True).stdout.split()
+        if children:
+            return int(children[0])
+        time.sleep(0.05)
+    raise RuntimeError("the program's process was not found")

@@ -17,36 +17,14 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
+                     put_note, to_menu)
 
 LINE = "\u2500"
 CODE = "g++e-c#+++c---e"
 GREEN = 2
 
 checks = Checks()
-
-
-def editor_shown(screen):
-    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
-
-
-def type_line(session, text):
-    session.send_text(text)
-    session.send_keys("Enter")
-
-
-def start_new_tune(session):
-    session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
-    session.send_text(" ")
-    session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
-    type_line(session, "1")
-    return session.wait_until(editor_shown, what="editor after New")
-
-
-def put_note(session, line_key, fret):
-    session.send_text(line_key + "x")
-    session.wait_until(lambda s: "number ? " in s.text(11), what="fret prompt")
-    type_line(session, fret)
 
 
 def check_worked_example(screen, what):
@@ -60,7 +38,7 @@ def check_worked_example(screen, what):
 
 def edit_save_and_quit(binary, work_dir):
     with Session(binary, work_dir, "edit") as session:
-        screen = start_new_tune(session)
+        screen = open_new_tune(session)
         checks.equal(screen.text(8), "F" + LINE * 2, "after New: one empty column on line F")
         checks.equal(screen.foregrounds(8, 1, 2), {GREEN}, "after New: label F green")
         checks.equal(screen.text(14), "Zzt code : #PLAY", "after New: empty code text")
@@ -84,12 +62,12 @@ def edit_save_and_quit(binary, work_dir):
         for command, name in (("s", "song"), ("v", "song"), ("z", "song")):
             session.send_text(command)
             session.wait_until(lambda s: "filename :? " in s.text(11), what=command + " prompt")
-            type_line(session, name)
+            answer(session, name)
             session.wait_until(editor_shown, what="editor after " + command)
 
         session.send_text("q")
         session.wait_until(lambda s: "sure (y/n) ? " in s.text(11), what="quit question")
-        type_line(session, "y")
+        answer(session, "y")
         checks.equal(session.wait_exit(), 0, "Q and y end the program")
         checks.check("Plectra" in session.wait_stable().text(1), "farewell line after Q")
 
@@ -105,18 +83,16 @@ def edit_save_and_quit(binary, work_dir):
 
 def load_in_new_run(binary, work_dir):
     with Session(binary, work_dir, "load") as session:
-        session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
-        session.send_text(" ")
-        session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
-        type_line(session, "2")
+        to_menu(session)
+        answer(session, "2")
         session.wait_until(lambda s: "filename :? " in s.text(11), what="load prompt")
-        type_line(session, "Song")  # names are capitalised, so any case finds SONG.TUN
+        answer(session, "Song")  # names are capitalised, so any case finds SONG.TUN
         screen = session.wait_until(editor_shown, what="editor after load")
         check_worked_example(screen, "loaded in a new run")
         checks.equal(screen.foregrounds(8, 1, 2), {GREEN}, "loaded: line F selected")
         session.send_text("q")
         session.wait_until(lambda s: "sure (y/n) ? " in s.text(11), what="quit question")
-        type_line(session, "y")
+        answer(session, "y")
         checks.equal(session.wait_exit(), 0, "second run ends with status 0")
         checks.equal(session.stty_after(), session.stty_before(), "terminal modes as before")
 

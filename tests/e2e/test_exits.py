@@ -26,13 +26,13 @@ import os
 import shlex
 import signal
 import stat
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
+                     program_pid, to_menu)
 
 FAREWELL = "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!"
 CODE_ROW_LABEL = "Zzt code : #PLAY"
@@ -53,21 +53,6 @@ def tune_file(columns, last_line=True):
 
 # -- reaching a place in the program ----------------------------------------------------------
 
-def editor_shown(screen):
-    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
-
-
-def to_menu(session):
-    session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
-    session.send_text(" ")
-    session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
-
-
-def answer(session, text):
-    session.send_text(text)
-    session.send_keys("Enter")
-
-
 def to_prompt(session, key):
     """Presses an editor key that asks in the message box, and waits for the question."""
     session.send_text(key)
@@ -75,9 +60,7 @@ def to_prompt(session, key):
 
 
 def to_editor(session):
-    to_menu(session)
-    answer(session, "1")
-    session.wait_until(editor_shown, what="editor after New")
+    open_new_tune(session)
 
 
 def load_from_menu(name):
@@ -98,19 +81,6 @@ def save_from_editor(name):
 
 
 # -- ending it --------------------------------------------------------------------------------
-
-def program_pid(session):
-    """The pid of the program: the child of the pane's shell."""
-    shell = session.tmux("display-message", "-p", "-t", "main", "#{pane_pid}").stdout.strip()
-    deadline = time.monotonic() + 5
-    while time.monotonic() < deadline:
-        children = subprocess.run(["pgrep", "-P", shell], capture_output=True,
-                                  text=True).stdout.split()
-        if children:
-            return int(children[0])
-        time.sleep(0.05)
-    raise RuntimeError("the program's process was not found")
-
 
 def send_signal(number):
     def end(session):

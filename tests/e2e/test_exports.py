@@ -17,40 +17,30 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+import harness  # noqa: E402
+from harness import Checks, Session, answer, editor_shown, open_new_tune  # noqa: E402
 
 LINE = b"\xc4"  # the tab's string character in the file
 
 checks = Checks()
 
 
-def editor_shown(screen):
-    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
-
-
-def type_line(session, text):
-    session.send_text(text)
-    session.send_keys("Enter")
-
-
 def put_note(session, line_key, fret):
-    session.send_text(line_key + "x")
-    session.wait_until(lambda s: "number ? " in s.text(11), what="fret prompt")
-    type_line(session, fret)
+    harness.put_note(session, line_key, fret)
     session.wait_until(editor_shown, what="editor after the note")
 
 
-def export(session, command, name, answer=None):
+def export(session, command, name, reply=None):
     """Runs V or Z under the name; answers the question when it must come."""
     session.send_text(command)
     session.wait_until(lambda s: "filename :? " in s.text(11), what=command + " prompt")
-    type_line(session, name)
-    if answer is not None:
+    answer(session, name)
+    if reply is not None:
         screen = session.wait_until(lambda s: "Add to old file(y/n)? " in s.text(11),
                                     what="the question to add")
         checks.equal(screen.text(11, 31, 52), "Add to old file(y/n)?",
                      command + ": the question in the box at row 11, column 31")
-        type_line(session, answer)
+        answer(session, reply)
     return session.wait_until(editor_shown, what="editor after " + command)
 
 
@@ -73,7 +63,7 @@ def main():
             session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
             session.send_text(" ")
             session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
-            type_line(session, "1")
+            answer(session, "1")
             session.wait_until(editor_shown, what="editor after New")
             for line_key, fret in (("f", "3"), ("a", "0"), ("e", "4"), ("a", "20"), ("f", "0")):
                 put_note(session, line_key, fret)
@@ -94,7 +84,7 @@ def main():
 
             session.send_text("q")
             session.wait_until(lambda s: "sure (y/n) ? " in s.text(11), what="quit question")
-            type_line(session, "y")
+            answer(session, "y")
             checks.equal(session.wait_exit(), 0, "Q and y end the program")
 
         with open(os.path.join(work_dir, "SONG.TXT"), "rb") as f:

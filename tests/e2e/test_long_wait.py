@@ -14,13 +14,12 @@ only a program that no longer reads keys misses.
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+from harness import Checks, Session, editor_shown, open_new_tune, program_pid  # noqa: E402
 
 checks = Checks()
 SECONDS = float(os.environ.get("PLECTRA_LONG_WAIT_SECONDS", "20"))
@@ -45,15 +44,6 @@ def environment_for(binary):
     return {"ASAN_OPTIONS": (options + ":" if options else "") + "quarantine_size_mb=0"}
 
 
-def editor_shown(screen):
-    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
-
-
-def program_pid(session):
-    shell = session.tmux("display-message", "-p", "-t", "main", "#{pane_pid}").stdout.strip()
-    children = subprocess.run(["pgrep", "-P", shell], capture_output=True, text=True).stdout
-    return int(children.split()[0])
-
 
 def resident_kb(pid):
     with open("/proc/%d/status" % pid, encoding="ascii") as f:
@@ -74,12 +64,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="plectra-long-wait-") as work_dir:
         environment = environment_for(binary)
         with Session(binary, work_dir, "long-wait", environment=environment) as session:
-            session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
-            session.send_text(" ")
-            session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
-            session.send_text("1")
-            session.send_keys("Enter")
-            session.wait_until(editor_shown, what="editor after New")
+            open_new_tune(session)
             pid = program_pid(session)
 
             session.send_text("w")

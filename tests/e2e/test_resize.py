@@ -18,32 +18,17 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+from harness import Checks, Session, answer, editor_shown, open_new_tune, put_note  # noqa
 
 checks = Checks()
 SMALL_NOTICE = "Plectra needs a terminal of 80 x 25; this one is 60 x 20"
 
 
-def editor_shown(screen):
-    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
-
-
-def line(session, text):
-    session.send_text(text)
-    session.send_keys("Enter")
-
-
 def start_tune(session):
     """New, then fret 3 on line F and fret 0 on line A."""
-    session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
-    session.send_text(" ")
-    session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
-    line(session, "1")
-    session.wait_until(editor_shown, what="editor after New")
+    open_new_tune(session)
     for line_key, fret in (("f", "3"), ("a", "0")):
-        session.send_text(line_key + "x")
-        session.wait_until(lambda s: "number ? " in s.text(11), what="fret question")
-        line(session, fret)
+        put_note(session, line_key, fret)
     return session.wait_until(lambda s: editor_shown(s) and s.text(14).endswith("g++e"),
                               what="editor with two notes")
 
@@ -53,7 +38,7 @@ def keys_of_the_small_window(session):
     session.send_text("ax5")
     session.send_keys("Enter")
     session.send_text("s")
-    line(session, "small")
+    answer(session, "small")
 
 
 def notice_shown(screen):

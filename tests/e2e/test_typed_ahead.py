@@ -24,7 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+from harness import Checks, Session, editor_shown, open_new_tune  # noqa: E402
 
 checks = Checks()
 LINE = "\u2500"
@@ -55,10 +55,6 @@ def expected_tab_row(line):
     return "ABCDEF"[line - 1] + LINE + cells + LINE
 
 
-def editor_shown(screen):
-    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
-
-
 def wait_for_file(path, timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -87,12 +83,7 @@ def main():
     keys = command_keys() + name_keys()
     with tempfile.TemporaryDirectory(prefix="plectra-typed-ahead-") as work_dir:
         with Session(binary, work_dir, "typed-ahead") as session:
-            session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
-            session.send_text(" ")
-            session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
-            session.send_text("1")
-            session.send_keys("Enter")
-            session.wait_until(editor_shown, what="editor after New")
+            open_new_tune(session)
 
             started = time.monotonic()
             session.send_text(keys)

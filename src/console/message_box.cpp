@@ -28,6 +28,17 @@ void messageBox(Console& console) {
     console.moveCursor(11, 31);
 }
 
+bool askSure(Console& console) {
+    for (;;) {
+        messageBox(console);
+        console.moveCursor(11, 31);
+        const std::string answer = lowerCase(console.inputText("sure (y/n) "));
+        console.setColours(7, 0);
+        if (answer == "y") return true;
+        if (answer == "n") return false;
+    }
+}
+
 void waitForKey(Console& console) {
     console.waitKey();
 }

@@ -20,6 +20,10 @@ class RandomSource {
 // row 11, column 31 and the colours 14 on 4.
 void messageBox(Console& console);
 
+// Asks "sure (y/n) " in the message box until the lower-cased answer is "y" or "n"; true for
+// "y". The colours are 7 on 0 again on return.
+bool askSure(Console& console);
+
 // Waits for any key and throws it away.
 void waitForKey(Console& console);
 

@@ -58,23 +58,10 @@ class PrinterLine {
     int column_ = 0;
 };
 
-// Asks "sure (y/n) " until the lower-cased answer is "y" or "n"; true for "y".
-bool printConfirmed(Console& console) {
-    for (;;) {
-        messageBox(console);
-        console.moveCursor(11, 31);
-        std::string answer = console.inputText("sure (y/n) ");
-        console.setColours(7, 0);
-        answer = lowerCase(answer);
-        if (answer == "n") return false;
-        if (answer == "y") return true;
-    }
-}
-
 }  // namespace
 
 void printCode(TuneState& tune, Console& console, Printer& printer) {
-    if (!printConfirmed(console)) return;
+    if (!askSure(console)) return;
     console.printText("printing in progress.....");
     console.endLine();
     PrinterLine line(printer);

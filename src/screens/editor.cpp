@@ -85,18 +85,6 @@ void drawTabLine(const TuneState& tune, Console& console, int line) {
     console.endLine();
 }
 
-// Asks "sure (y/n) " until the lower-cased answer is "y" or "n"; true for "y".
-bool confirmed(Console& console) {
-    for (;;) {
-        messageBox(console);
-        console.moveCursor(11, 31);
-        const std::string answer = lowerCase(console.inputText("sure (y/n) "));
-        console.setColours(7, 0);
-        if (answer == "y") return true;
-        if (answer == "n") return false;
-    }
-}
-
 // "+" steps towards F and stops there; "-" steps towards A and stops there. Each key only
 // holds its own end, so a line that a hand-edited tune file put outside 1 to 6 steps back in.
 void lineDown(TuneState& tune) {
@@ -121,13 +109,13 @@ void runCommand(Program& program, const Key& key) {
         case 's': saveTune(tune, console, program.files); return;
         case 'z': exportCode(tune, console, program.files); return;
         case 'n':
-            if (confirmed(console)) newTune(tune, console);
+            if (askSure(console)) newTune(tune, console);
             return;
         case 'l':
-            if (confirmed(console)) loadTune(tune, console, program.files);
+            if (askSure(console)) loadTune(tune, console, program.files);
             return;
         case 'q':
-            if (confirmed(console)) farewell(console);
+            if (askSure(console)) farewell(console);
             return;
         case 'p': printCode(tune, console, program.printer); return;
         case '+': lineDown(tune); return;

@@ -8,7 +8,7 @@
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_file_system.h"
 #include "platform/spooler_printer.h"
-#include "screens/program.h"
+#include "screens/start_up.h"
 #include "tune/tune_state.h"
 
 int main() {

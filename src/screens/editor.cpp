@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "files/file_commands.h"
-#include "screens/start_up.h"
+#include "screens/farewell.h"
 #include "tune/tune_commands.h"
 
 namespace plectra {

@@ -1,7 +1,7 @@
+// The one place where every way out of a run becomes an exit status.
 #include "screens/program.h"
 
 #include "console/program_end.h"
-#include "screens/start_up.h"
 
 namespace plectra {
 
@@ -19,13 +19,6 @@ int runUntilEnd(Program& program, void (*body)(Program&)) {
         return end.exitStatus;
     }
     return kExitFarewell;  // the body returned without ending the program
-}
-
-int runPlectra(Program& program) {
-    return runUntilEnd(program, [](Program& p) {
-        showTitle(p.console);
-        mainMenu(p);
-    });
 }
 
 }  // namespace plectra

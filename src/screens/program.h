@@ -17,10 +17,6 @@ struct Program {
     RandomSource random;
 };
 
-// Runs the program from the title screen to its end; gives the exit status. Every way out
-// (farewell, fatal error report, break key) arrives here with the files closed.
-int runPlectra(Program& program);
-
 // Runs one stage of the program (the whole start-up, or the command loop alone in tests) and
 // turns every way out into an exit status: a raised FatalError becomes the fatal error report.
 int runUntilEnd(Program& program, void (*body)(Program&));

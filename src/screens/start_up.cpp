@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/program_end.h"
 #include "files/file_commands.h"
 #include "screens/editor.h"
+#include "screens/farewell.h"
 #include "tune/tune_commands.h"
 
 namespace plectra {
@@ -112,12 +112,11 @@ void mainMenu(Program& program) {
     }
 }
 
-void farewell(Console& console) {
-    console.clearScreen();
-    console.setColours(3);
-    printLine(console,
-              "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!");
-    console.endProgram(kExitFarewell);
+int runPlectra(Program& program) {
+    return runUntilEnd(program, [](Program& p) {
+        showTitle(p.console);
+        mainMenu(p);
+    });
 }
 
 }  // namespace plectra

@@ -1,13 +1,18 @@
-// The title screen, the main menu and the farewell.
+// The start of the program: the title screen, then the main menu, which hands over to the
+// editor or to the farewell.
 #pragma once
 
 #include "screens/program.h"
 
 namespace plectra {
 
+// Runs the program from the title screen to its end; gives the exit status. Every way out
+// (farewell, fatal error report, break key) arrives here with the files closed.
+int runPlectra(Program& program);
+
+// Draws the title screen with the credits and waits for any key.
 void showTitle(Console& console);
 // Asks for 1 (New), 2 (Load) or 3 (Quit) and hands over; never returns.
 [[noreturn]] void mainMenu(Program& program);
-[[noreturn]] void farewell(Console& console);
 
 }  // namespace plectra

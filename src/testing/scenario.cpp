@@ -1,6 +1,7 @@
 #include "testing/scenario.h"
 
 #include "screens/editor.h"
+#include "screens/start_up.h"
 
 namespace plectra::testing {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/error_codes.h"
 #include "console/program_end.h"
 #include "files/file_commands.h"
+#include "files/file_errors.h"
 #include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/memory_file_system.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/error_codes.h"
 #include "console/program_end.h"
+#include "files/file_errors.h"
 #include "files/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/memory_file_system.h"

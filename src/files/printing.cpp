@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/error_codes.h"
 #include "console/message_box.h"
 #include "console/program_end.h"
 #include "files/file_commands.h"
+#include "files/printer_errors.h"
 
 namespace plectra {
 

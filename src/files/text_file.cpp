@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/error_codes.h"
 #include "console/program_end.h"
+#include "files/file_errors.h"
 
 namespace plectra {
 

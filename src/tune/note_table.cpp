@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "console/error_codes.h"
 #include "console/program_end.h"
+#include "tune/tune_errors.h"
 
 namespace plectra {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/error_codes.h"
 #include "console/program_end.h"
+#include "files/file_errors.h"
 #include "files/text_file.h"
 #include "testing/memory_file_system.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error_codes.h"
+#include "files/printer_errors.h"
 #include "testing/scenario.h"
 
 namespace plectra {

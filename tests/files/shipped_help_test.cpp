@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/error_codes.h"
 #include "console/program_end.h"
 #include "files/file_commands.h"
+#include "files/file_errors.h"
 #include "files/text_file.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_terminal.h"

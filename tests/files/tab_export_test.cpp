@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/error_codes.h"
 #include "export_test_support.h"
+#include "files/file_errors.h"
 
 namespace plectra {
 namespace {

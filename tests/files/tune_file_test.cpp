@@ -4,11 +4,12 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/error_codes.h"
 #include "console/program_end.h"
 #include "files/file_commands.h"
+#include "files/file_errors.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_terminal.h"
+#include "tune/tune_errors.h"
 
 namespace plectra {
 namespace {

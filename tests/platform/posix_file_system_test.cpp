@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "console/error_codes.h"
 #include "console/program_end.h"
+#include "files/file_errors.h"
 #include "files/text_file.h"
 
 namespace plectra {

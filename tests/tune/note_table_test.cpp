@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "console/error_codes.h"
 #include "console/program_end.h"
+#include "tune/tune_errors.h"
 #include "tune_test_support.h"
 
 namespace plectra {

@@ -9,6 +9,7 @@
 #include "bench_support.h"
 #include "console/console.h"
 #include "console/message_box.h"
+#include "console/number_text.h"
 #include "files/file_commands.h"
 #include "screens/editor.h"
 #include "testing/scenario.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/entry_value.h"
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "fuzz/fuzz_support.h"
@@ -46,19 +47,18 @@ Expected model(const std::vector<Key>& keys, std::size_t& next) {
     Expected expected;
     while (next < keys.size()) {
         const Key& key = keys[next++];
-        if (key.size() == 1 && key[0] == plectra::keys::kBreak) {
+        if (plectra::keys::isCharacter(key, plectra::keys::kBreak)) {
             expected.end = Expected::End::breakKey;
             return expected;
         }
-        const bool left =
-            key.size() == 2 && static_cast<unsigned char>(key[1]) == plectra::keys::kLeft;
-        if (key.size() == 1 && key[0] == plectra::keys::kEnter) {
+        const bool left = plectra::keys::isExtended(key, plectra::keys::kLeft);
+        if (plectra::keys::isCharacter(key, plectra::keys::kEnter)) {
             expected.end = Expected::End::enter;
             return expected;
         }
-        if ((key.size() == 1 && key[0] == plectra::keys::kBackspace) || left) {
+        if (plectra::keys::isCharacter(key, plectra::keys::kBackspace) || left) {
             if (!expected.entry.empty()) expected.entry.pop_back();
-        } else if (key.size() == 1 && key[0] == plectra::keys::kEscape) {
+        } else if (plectra::keys::isCharacter(key, plectra::keys::kEscape)) {
             expected.entry.clear();
         } else if (expected.entry.size() < kMaxEntry) {
             expected.entry.push_back(key.size() == 1 ? key[0] : '\0');

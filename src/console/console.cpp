@@ -1,13 +1,16 @@
+// The console's screen rules: clearing, colours, the cursor, printing under the fit rule with
+// pending wrap and the text window that scrolls above row 25, print zones, reading keys, and
+// the ways the program ends. Line input is in line_input.cpp.
 #include "console/console.h"
 
 #include "console/error_codes.h"
 #include "console/keys.h"
+#include "console/number_text.h"
 #include "console/program_end.h"
 
 namespace plectra {
 
 namespace {
-constexpr std::size_t kMaxEntry = 255;
 constexpr int kZoneWidth = 14;
 }  // namespace
 
@@ -120,66 +123,8 @@ Key Console::waitKey() {
 
 // Every key passes here: the break key (Ctrl-C) ends the program wherever it is typed.
 Key Console::readKey(Key key) {
-    if (key.size() == 1 && key[0] == keys::kBreak) endProgram(kExitBreak);
+    if (keys::isCharacter(key, keys::kBreak)) endProgram(kExitBreak);
     return key;
-}
-
-// Takes the cursor one cell back over the last echoed character and blanks that cell.
-void Console::eraseLastEchoed() {
-    if (pendingWrap_) {
-        // The last character filled column 80 of the bottom row; the cursor is logically past it.
-        pendingWrap_ = false;
-        screen_.cursorColumn = kColumns;
-    } else if (screen_.cursorColumn > 1) {
-        --screen_.cursorColumn;
-    } else if (screen_.cursorRow > 1) {
-        --screen_.cursorRow;
-        screen_.cursorColumn = kColumns;
-    } else {
-        return;
-    }
-    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{' ', colours_};
-}
-
-std::string Console::readEntry(std::optional<std::string_view> prompt) {
-    if (prompt) {
-        for (char c : *prompt) writeCharacter(static_cast<unsigned char>(c));
-    }
-    writeCharacter('?');
-    writeCharacter(' ');
-    std::string entry;
-    for (;;) {
-        const Key key = waitKey();
-        if (key.empty()) continue;
-        const bool isLeft =
-            key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == keys::kLeft;
-        if (key.size() == 1 && key[0] == keys::kEnter) break;
-        if ((key.size() == 1 && key[0] == keys::kBackspace) || isLeft) {
-            if (!entry.empty()) {
-                entry.pop_back();
-                eraseLastEchoed();
-            }
-        } else if (key.size() == 1 && key[0] == keys::kEscape) {
-            while (!entry.empty()) {
-                entry.pop_back();
-                eraseLastEchoed();
-            }
-        } else if (entry.size() < kMaxEntry) {
-            const char c = key.size() == 1 ? key[0] : '\0';
-            entry.push_back(c);
-            writeCharacter(static_cast<unsigned char>(c));
-        }
-    }
-    endLine();
-    return entry;
-}
-
-std::string Console::inputText(std::optional<std::string_view> prompt) {
-    return textValue(readEntry(prompt));
-}
-
-float Console::inputNumber(std::optional<std::string_view> prompt) {
-    return numericValue(readEntry(prompt));
 }
 
 void Console::fatalError(int errorNumber, int location) {
@@ -192,24 +137,6 @@ void Console::fatalError(int errorNumber, int location) {
 
 void Console::endProgram(int exitStatus) {
     throw ProgramEnd{exitStatus};
-}
-
-std::string lowerCase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        switch (static_cast<unsigned char>(c)) {
-            case 0x8E: c = static_cast<char>(0x84); break;
-            case 0x99: c = static_cast<char>(0x94); break;
-            case 0x9A: c = static_cast<char>(0x81); break;
-            case 0x90: c = static_cast<char>(0x82); break;
-            case 0xA5: c = static_cast<char>(0xA4); break;
-            case 0x8F: c = static_cast<char>(0x86); break;
-            case 0x80: c = static_cast<char>(0x87); break;
-            default:
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
 }
 
 }  // namespace plectra

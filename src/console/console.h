@@ -1,6 +1,7 @@
 // The 80 x 25 colour text console: every screen is drawn through it, every key read through it.
 // All screen rules (pending wrap, the scrolling text window, the fit rule, print zones, line
-// input) live here; the Terminal only shows the result and delivers keys.
+// input) live here; the Terminal only shows the result and delivers keys. The rules are in
+// console.cpp, line input in line_input.cpp.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,7 @@ class Console {
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
+    // Blanks every cell in the current colours and puts the cursor at row 1, column 1.
     void clearScreen();
     // Foreground 0-15, or 16-31 for blinking; background 0-15, shown modulo 8. Else error 5.
     void setColours(int foreground);
@@ -26,8 +28,11 @@ class Console {
     void moveCursor(int row, int column);
     // Writes the text as one item under the fit rule; does not end the line.
     void printText(std::string_view text);
+    // Prints the number as the number-to-text rule writes it, as one item.
     void printNumber(float number);
+    // Moves to the start of the next 14-column print zone, or ends the line when none is left.
     void nextZone();
+    // Ends the line: the cursor goes to column 1 of the next row, scrolling the text window.
     void endLine();
 
     // Takes one waiting key, or "" at once.
@@ -61,19 +66,5 @@ class Console {
     Attribute colours_ = Attribute::make(7, 0, false);
     bool pendingWrap_ = false;
 };
-
-// The number-to-text rule: sign position, up to 7 significant digits, one trailing blank.
-std::string numberToText(float number);
-
-// Lower-cases A-Z and the code page 437 capitals Ä Ö Ü É Ñ Å Ç; every other byte stays.
-std::string lowerCase(std::string_view text);
-
-// The values of a line-input entry.
-std::string textValue(std::string_view entry);
-float numericValue(std::string_view entry);
-
-// Reads the number spelt by the leading part of text (sign, digits, point, E/D exponent), as
-// single precision; gives 0 when none can be read. Shared by line input and file fields.
-float decimalValue(std::string_view text);
 
 }  // namespace plectra

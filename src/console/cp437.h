@@ -1,8 +1,10 @@
-// Code page 437: the glyph of every byte as Unicode, control bytes included.
+// Code page 437: the glyph of every byte as Unicode, control bytes included, and the lower case
+// of its letters.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace plectra {
 
@@ -38,5 +40,8 @@ std::string cp437ToUtf8(unsigned char byte);
 
 // Appends the UTF-8 encoding of a code point.
 void appendUtf8(std::string& out, char32_t codePoint);
+
+// Lower-cases A-Z and the code page 437 capitals Ä Ö Ü É Ñ Å Ç; every other byte stays.
+std::string lowerCase(std::string_view text);
 
 }  // namespace plectra

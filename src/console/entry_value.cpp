@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/entry_value.h"
+#include "console/number_text.h"
 
 namespace plectra {
 

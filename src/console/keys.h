@@ -40,11 +40,22 @@ enum ScanCode : unsigned char {
     kDelete = 83,
 };
 
+// The key of one character.
 inline Key character(char c) {
     return Key(1, c);
 }
+// The key of a scan code: the character 0 followed by the code.
 inline Key extended(unsigned char scanCode) {
     return Key{'\0', static_cast<char>(scanCode)};
+}
+
+// True when the key is the one character c.
+inline bool isCharacter(const Key& key, char c) {
+    return key.size() == 1 && key[0] == c;
+}
+// True when the key is the key of the scan code.
+inline bool isExtended(const Key& key, unsigned char scanCode) {
+    return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scanCode;
 }
 
 // Scan code of Alt with a letter (a to z) or a digit (0 to 9); 0 for any other character.

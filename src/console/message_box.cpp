@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/cp437.h"
 namespace plectra {
 
 float RandomSource::next() {

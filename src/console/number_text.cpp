@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/number_text.h"
 
 namespace plectra {
 
@@ -125,6 +125,26 @@ bool isDigit(char c) {
 // of single precision in either direction, so the bound changes no result.
 constexpr std::int64_t kExponentLimit = 1'000'000;
 
+// The exponent that starts at the position: an E, e, D or d marker, an optional sign and
+// digits. A marker counts only when digits follow it; without one the exponent is 0.
+std::int64_t exponentAt(std::string_view text, std::size_t position) {
+    if (position >= text.size()) return 0;
+    const char marker = text[position];
+    if (marker != 'E' && marker != 'e' && marker != 'D' && marker != 'd') return 0;
+    std::size_t next = position + 1;
+    bool negative = false;
+    if (next < text.size() && (text[next] == '+' || text[next] == '-')) {
+        negative = text[next] == '-';
+        ++next;
+    }
+    std::int64_t exponent = 0;
+    while (next < text.size() && isDigit(text[next])) {
+        if (exponent < kExponentLimit) exponent = exponent * 10 + (text[next] - '0');
+        ++next;
+    }
+    return negative ? -exponent : exponent;
+}
+
 }  // namespace
 
 // A value too large for single precision reads as the largest value of its sign; one too small
@@ -150,26 +170,7 @@ float decimalValue(std::string_view text) {
     }
     if (mantissa.empty()) return 0.0f;
 
-    // An exponent marker counts only when digits follow it (after an optional sign).
-    std::int64_t exponent = 0;
-    if (position < text.size()) {
-        const char marker = text[position];
-        if (marker == 'E' || marker == 'e' || marker == 'D' || marker == 'd') {
-            std::size_t next = position + 1;
-            bool exponentNegative = false;
-            if (next < text.size() && (text[next] == '+' || text[next] == '-')) {
-                exponentNegative = text[next] == '-';
-                ++next;
-            }
-            if (next < text.size() && isDigit(text[next])) {
-                while (next < text.size() && isDigit(text[next])) {
-                    if (exponent < kExponentLimit) exponent = exponent * 10 + (text[next] - '0');
-                    ++next;
-                }
-                if (exponentNegative) exponent = -exponent;
-            }
-        }
-    }
+    const std::int64_t exponent = exponentAt(text, position);
 
     const float signedZero = negative ? -0.0f : 0.0f;
     const std::size_t firstSignificant = mantissa.find_first_not_of('0');

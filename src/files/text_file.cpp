@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "console/console.h"
+#include "console/number_text.h"
 #include "console/program_end.h"
 #include "files/file_errors.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "files/file_commands.h"
 #include "screens/farewell.h"
 #include "tune/tune_commands.h"

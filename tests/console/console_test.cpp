@@ -1,5 +1,6 @@
 // The console's screen rules: writing, wrapping, the text window, print zones, colours, cursor.
 #include "console/console.h"
+#include "console/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/entry_value.h"
 
 namespace plectra {
 namespace {

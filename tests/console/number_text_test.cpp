@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/number_text.h"
 
 namespace plectra {
 namespace {

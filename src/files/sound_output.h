@@ -1,0 +1,47 @@
+// What the music tools need from the system to be heard and recorded: a sound device that
+// plays 16-bit mono samples, a request to stop (Ctrl-C), and an encoder of WAV files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace plectra {
+
+// A sound device opened for 16-bit mono samples at one rate.
+class SoundOutput {
+  public:
+    virtual ~SoundOutput() = default;
+    // Queues the samples, waiting while the device's buffer is full; false on a failure.
+    virtual bool write(std::span<const std::int16_t> samples) = 0;
+    // How many of the queued samples have not sounded yet.
+    virtual std::int64_t unplayed() = 0;
+    // Waits a moment (about a hundredth of a second) while the device plays on.
+    virtual void waitAMoment() = 0;
+    // Lets every queued sample sound, then returns; false on a failure.
+    virtual bool finish() = 0;
+    // Stops at once: the queued samples are dropped and the sound goes off.
+    virtual void stop() = 0;
+    // The last failure in a few words.
+    virtual std::string error() const = 0;
+};
+
+// Whether the user has asked the program to stop (Ctrl-C).
+class StopRequest {
+  public:
+    virtual ~StopRequest() = default;
+    virtual bool requested() = 0;
+};
+
+// Encodes samples as a sound file.
+class WavEncoder {
+  public:
+    virtual ~WavEncoder() = default;
+    // The bytes of a 16-bit mono WAV file of the samples at rate; nullopt, with the reason in
+    // error, when they cannot be encoded.
+    virtual std::optional<std::string> encode(std::span<const std::int16_t> samples, int rate,
+                                              std::string& error) = 0;
+};
+
+}  // namespace plectra

@@ -6,6 +6,7 @@
 
 #include "console/message_box.h"
 #include "files/file_commands.h"
+#include "files/tune_file.h"
 
 namespace plectra {
 
@@ -25,7 +26,16 @@ std::string askFileName(Console& console) {
 
 void saveTune(TuneState& tune, Console& console, TextFiles& files) {
     messageBox(console);
-    const std::string fileName = askFileName(console);
+    saveTuneFile(tune, files, askFileName(console));
+}
+
+void loadTune(TuneState& tune, Console& console, TextFiles& files) {
+    messageBox(console);
+    tune.appendAnswer = "";
+    loadTuneFile(tune, files, askFileName(console));
+}
+
+void saveTuneFile(const TuneState& tune, TextFiles& files, std::string_view fileName) {
     files.openForWriting(kTuneFileNumber, fileName);
     const auto number = [&](float value) {
         files.writeNumber(kTuneFileNumber, value);
@@ -50,10 +60,7 @@ void saveTune(TuneState& tune, Console& console, TextFiles& files) {
     files.closeFile(kTuneFileNumber);
 }
 
-void loadTune(TuneState& tune, Console& console, TextFiles& files) {
-    messageBox(console);
-    tune.appendAnswer = "";
-    const std::string fileName = askFileName(console);
+void loadTuneFile(TuneState& tune, TextFiles& files, std::string_view fileName) {
     files.openForReading(kTuneFileNumber, fileName);
     // Each value goes into its field as soon as it is read, so a count beyond the grids
     // stops the load right after the first fret that has no column to go to.

@@ -1,5 +1,8 @@
 #include "tune/code_octave.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace plectra {
 
 int reachedOctave(std::string_view codeText) {
@@ -9,6 +12,15 @@ int reachedOctave(std::string_view codeText) {
         if (c == '-' && octave > kLowestPlayedOctave) --octave;
     }
     return octave;
+}
+
+std::string octaveSigns(int fromOctave, int toOctave) {
+    const int difference = toOctave - fromOctave;
+    return std::string(static_cast<std::size_t>(std::abs(difference)), difference > 0 ? '+' : '-');
+}
+
+int octaveAfterNote(int noteOctave) {
+    return std::clamp(noteOctave, kLowestPlayedOctave, kHighestPlayedOctave);
 }
 
 }  // namespace plectra

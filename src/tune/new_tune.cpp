@@ -3,6 +3,20 @@
 namespace plectra {
 
 void newTune(TuneState& tune, Console& console) {
+    resetTune(tune);
+    // The progress line is redrawn for each cell a tune file can name, six times per column.
+    for (int column = 1; column <= kMaxColumnIndex; ++column) {
+        for (int line = 1; line <= kTabLines; ++line) {
+            console.clearScreen();
+            console.printText("please wait, reseting memory :");
+            console.printNumber(static_cast<float>(2 * column));
+            console.printText("%");
+            console.endLine();
+        }
+    }
+}
+
+void resetTune(TuneState& tune) {
     tune.noteOctave = 0;
     tune.runningOctave = 0;
     tune.appendCount = 0;
@@ -10,16 +24,10 @@ void newTune(TuneState& tune, Console& console) {
     tune.nextColumn = 1;
     tune.currentLine = kTabLines;
 
-    // Every column a tune file can name is emptied, not only the 30 a tune can fill; the
-    // progress line is redrawn for each cell, six times per column.
+    // Every column a tune file can name is emptied, not only the 30 a tune can fill.
     for (int column = 1; column <= kMaxColumnIndex; ++column) {
         tune.codeSnapshots[static_cast<float>(column)].clear();
         for (int line = 1; line <= kTabLines; ++line) {
-            console.clearScreen();
-            console.printText("please wait, reseting memory :");
-            console.printNumber(static_cast<float>(2 * column));
-            console.printText("%");
-            console.endLine();
             tune.fretGrid(static_cast<float>(column), static_cast<float>(line)) = 0;
             tune.cellGrid(static_cast<float>(column), static_cast<float>(line)).clear();
         }

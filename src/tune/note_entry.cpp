@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -47,9 +46,7 @@ int readFret(Console& console) {
 // when runningOctave is not an octave number that a note can have.
 std::string octavePrefix(float runningOctave, int noteOctave) {
     if (!isWholeNumberIn(runningOctave, 0.0f, static_cast<float>(kHighestOctave))) return {};
-    const int difference = noteOctave - static_cast<int>(runningOctave);
-    return difference >= 0 ? std::string(static_cast<std::size_t>(difference), '+')
-                           : std::string(static_cast<std::size_t>(-difference), '-');
+    return octaveSigns(static_cast<int>(runningOctave), noteOctave);
 }
 
 }  // namespace
@@ -61,9 +58,16 @@ void putNote(TuneState& tune, Console& console) {
         console.setColours(7, 0);
         return;
     }
-    const int line = static_cast<int>(tune.currentLine);
 
     const int fret = readFret(console);
+    if (addNote(tune, fret)) {
+        showMessage(console, "Limited to 30 notes");
+        showMessage(console, "you must save & make new");
+        console.setColours(7, 0);
+    }
+}
+
+bool addNote(TuneState& tune, int fret) {
     const float column = tune.nextColumn;
     tune.fretGrid(column, tune.currentLine) = static_cast<float>(fret);
     for (int other = 1; other <= kTabLines; ++other) {
@@ -71,22 +75,21 @@ void putNote(TuneState& tune, Console& console) {
     }
     tune.cellGrid(column, tune.currentLine) = std::to_string(fret);
 
-    const Note note = lookupNote(line, fret);
+    const Note note = lookupNote(static_cast<int>(tune.currentLine), fret);
     tune.noteOctave = static_cast<float>(note.octave);
     tune.codeSnapshots[column] = tune.codeText;
     const std::string prefix = octavePrefix(tune.runningOctave, note.octave);
     // ZZT cannot go above its octave 6, so a note of octave number 4 leaves it at 3; counting
     // the next note from 3 keeps the rest of the tune at its pitch.
-    tune.runningOctave = static_cast<float>(std::min(note.octave, kHighestPlayedOctave));
+    tune.runningOctave = static_cast<float>(octaveAfterNote(note.octave));
     tune.codeText += prefix + note.name;
 
     tune.nextColumn += 1;
     if (tune.nextColumn > static_cast<float>(kTabColumns)) {
         tune.nextColumn = static_cast<float>(kTabColumns);
-        showMessage(console, "Limited to 30 notes");
-        showMessage(console, "you must save & make new");
-        console.setColours(7, 0);
+        return true;
     }
+    return false;
 }
 
 }  // namespace plectra

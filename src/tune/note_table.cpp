@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::array<const char*, 12> kNoteNames = {"c",  "c#", "d",  "d#", "e",  "f",
                                                     "f#", "g",  "g#", "a",  "a#", "b"};
+constexpr int kOctaveSemitones = 12;
 
 struct OpenString {
     int nameIndex;  // index of the open note in kNoteNames
@@ -29,18 +30,34 @@ constexpr std::array<OpenString, 6> kOpenStrings = {{
 
 constexpr int kHighestFret = 20;
 
+[[noreturn]] void outsideTable() {
+    throw FatalError{errors::kSubscriptOutOfRange, locations::kNoteTable};
+}
+
 }  // namespace
 
 Note lookupNote(int line, int fret) {
     // The table holds lines 1 to 6 and frets 0 to 20 only.
     if (line < 1 || line > static_cast<int>(kOpenStrings.size()) || fret < 0 ||
         fret > kHighestFret) {
-        throw FatalError{errors::kSubscriptOutOfRange, locations::kNoteTable};
+        outsideTable();
     }
     // Each fret is one semitone above the fret below it.
+    return noteOfPitch(openStringPitch(line) + fret);
+}
+
+int openStringPitch(int line) {
+    if (line < 1 || line > static_cast<int>(kOpenStrings.size())) outsideTable();
     const OpenString open = kOpenStrings[static_cast<std::size_t>(line - 1)];
-    const int semitones = open.nameIndex + fret;
-    return Note{kNoteNames[static_cast<std::size_t>(semitones % 12)], open.octave + semitones / 12};
+    return open.octave * kOctaveSemitones + open.nameIndex;
+}
+
+Note noteOfPitch(int pitch) {
+    // Whole-number division that rounds down, so that the octave changes between "b" and "c"
+    // below pitch 0 as well.
+    const int octave = (pitch >= 0 ? pitch : pitch - (kOctaveSemitones - 1)) / kOctaveSemitones;
+    const int nameIndex = pitch - octave * kOctaveSemitones;
+    return Note{kNoteNames[static_cast<std::size_t>(nameIndex)], octave};
 }
 
 }  // namespace plectra

@@ -1,12 +1,14 @@
 // S and L: the tune file written byte for byte, read back, and its failures.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "console/console.h"
 #include "console/program_end.h"
 #include "files/file_commands.h"
 #include "files/file_errors.h"
+#include "files/tune_file.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_terminal.h"
 #include "tune/tune_errors.h"
@@ -228,6 +230,26 @@ TEST_F(TuneFileTest, SaveThenLoadGivesBackEveryFieldTheFileHolds) {
         load(loaded, "trip");
         expectSameFileFields(loaded, saved);
     }
+}
+
+// The same file under a name already made: the bytes that S writes and the fields that L reads,
+// with no prompt and nothing on the screen.
+TEST_F(TuneFileTest, SavingAndLoadingByNameAreSAndLWithoutThePrompt) {
+    for (const TuneState& saved : {afterNew(), oneNoteOnLineA(), thirtyNotes()}) {
+        TuneState prompted = saved;
+        save(prompted, "asked");
+        saveTuneFile(saved, files, "named.tun");
+        EXPECT_EQ(fileSystem.contents("NAMED.TUN"), fileSystem.contents("ASKED.TUN"));
+
+        TuneState loaded;
+        loaded.codeSnapshots[3] = "another tune's";
+        loadTuneFile(loaded, files, "Named.Tun");
+        expectSameFileFields(loaded, saved);
+        EXPECT_EQ(loaded.codeSnapshots[3], "");
+        EXPECT_FALSE(files.isOpen(1));
+    }
+    EXPECT_EQ(terminal.waitCount(), 3 * 6);  // the keys of the prompted saves only
+    EXPECT_THROW(loadTuneFile(*std::make_unique<TuneState>(), files, "none.tun"), FatalError);
 }
 
 TEST_F(TuneFileTest, LoadAsksForTheNameAndTypedCaseDoesNotMatter) {

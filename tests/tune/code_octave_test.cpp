@@ -29,6 +29,21 @@ TEST(CodeOctaveTest, CountsSignsWithZztsHolds) {
     for (const Case& c : cases) EXPECT_EQ(reachedOctave(c.code), c.octave) << c.code;
 }
 
+TEST(CodeOctaveTest, SignsBetweenOctavesAndTheOctaveCountedOnAfterANote) {
+    struct Signs {
+        int from;
+        int to;
+        const char* signs;
+    };
+    const Signs signs[] = {{0, 0, ""},      {0, 4, "++++"}, {4, 0, "----"},
+                           {3, -1, "----"}, {-1, 2, "+++"}, {2, 1, "-"}};
+    for (const Signs& c : signs) EXPECT_EQ(octaveSigns(c.from, c.to), c.signs) << c.from << c.to;
+    // ZZT's octaves 1 to 6 are the octave numbers -2 to 3.
+    const std::pair<int, int> after[] = {{0, 0},   {3, 3},   {4, 3},  {5, 3},
+                                         {-1, -1}, {-2, -2}, {-3, -2}};
+    for (const auto& [note, counted] : after) EXPECT_EQ(octaveAfterNote(note), counted) << note;
+}
+
 TEST(CodeOctaveTest, AgreesWithTheZztPlayerOnRandomTexts) {
     std::mt19937 random(7);
     const std::string alphabet = "++++----cde#x.3";

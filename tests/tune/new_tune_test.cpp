@@ -38,32 +38,40 @@ class NewTuneTest : public TuneTest {
     }
 };
 
+// New, and the same reset without its progress screen.
 TEST_F(NewTuneTest, ResetsTheTuneAndKeepsTheExportNames) {
-    scribbleOverEverything();
-    newTune(tune, console);
-
-    EXPECT_EQ(tune.nextColumn, 1.0f);
-    EXPECT_EQ(tune.currentLine, 6.0f);
-    EXPECT_EQ(tune.codeText, "");
-    EXPECT_EQ(tune.noteOctave, 0.0f);
-    EXPECT_EQ(tune.runningOctave, 0.0f);
-    EXPECT_EQ(tune.appendCount, 0.0f);
-    EXPECT_TRUE(tune.appendBuffer.empty());
-    for (int column = 1; column <= kMaxColumnIndex; ++column) {
-        EXPECT_EQ(snapshot(column), "") << "column " << column;
-        for (int line = 1; line <= kTabLines; ++line) {
-            EXPECT_EQ(fret(column, line), 0.0f) << column << "/" << line;
-            EXPECT_EQ(cell(column, line), "") << column << "/" << line;
+    for (const bool withScreen : {true, false}) {
+        SCOPED_TRACE(withScreen ? "newTune" : "resetTune");
+        scribbleOverEverything();
+        if (withScreen) {
+            newTune(tune, console);
+        } else {
+            resetTune(tune);
         }
+
+        EXPECT_EQ(tune.nextColumn, 1.0f);
+        EXPECT_EQ(tune.currentLine, 6.0f);
+        EXPECT_EQ(tune.codeText, "");
+        EXPECT_EQ(tune.noteOctave, 0.0f);
+        EXPECT_EQ(tune.runningOctave, 0.0f);
+        EXPECT_EQ(tune.appendCount, 0.0f);
+        EXPECT_TRUE(tune.appendBuffer.empty());
+        for (int column = 1; column <= kMaxColumnIndex; ++column) {
+            EXPECT_EQ(snapshot(column), "") << "column " << column;
+            for (int line = 1; line <= kTabLines; ++line) {
+                EXPECT_EQ(fret(column, line), 0.0f) << column << "/" << line;
+                EXPECT_EQ(cell(column, line), "") << column << "/" << line;
+            }
+        }
+        // Index 0 is never touched.
+        EXPECT_EQ(snapshot(0), "s0");
+        EXPECT_EQ(cell(0, 3), "x");
+        EXPECT_EQ(cell(3, 0), "x");
+        EXPECT_EQ(fret(0, 0), 9.0f);
+        EXPECT_EQ(tune.appendAnswer, "y");
+        EXPECT_EQ(tune.lastTabName, "song");
+        EXPECT_EQ(tune.lastCodeName, "play");
     }
-    // Index 0 is never touched.
-    EXPECT_EQ(snapshot(0), "s0");
-    EXPECT_EQ(cell(0, 3), "x");
-    EXPECT_EQ(cell(3, 0), "x");
-    EXPECT_EQ(fret(0, 0), 9.0f);
-    EXPECT_EQ(tune.appendAnswer, "y");
-    EXPECT_EQ(tune.lastTabName, "song");
-    EXPECT_EQ(tune.lastCodeName, "play");
 }
 
 TEST_F(NewTuneTest, OctaveBookkeepingStartsOver) {

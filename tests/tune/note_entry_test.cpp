@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "tune_test_support.h"
@@ -238,6 +239,37 @@ TEST_F(NoteEntryTest, LineThatIsNotOnTheTabEntersNothing) {
         EXPECT_EQ(tune.runningOctave, 0.0f);
         EXPECT_EQ(snapshot(2), "");
         for (int l = 1; l <= 6; ++l) EXPECT_EQ(cell(2, l), "");
+    }
+}
+
+// addNote is X without the prompt: on random notes past the limit it leaves the tune exactly as
+// X does, and says so exactly for the notes after which X shows the limit messages.
+TEST_F(NoteEntryTest, AddNoteLeavesWhatPutNoteLeaves) {
+    TuneState added;
+    resetTune(added);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> anyLine(1, 6);
+    std::uniform_int_distribution<int> anyFret(0, 20);
+    for (int count = 1; count <= 34; ++count) {
+        const int line = anyLine(random);
+        const int fretNumber = anyFret(random);
+        const bool atLimit = count >= 30;
+        enterNote(line, fretNumber, atLimit ? "ab" : "");
+        added.currentLine = static_cast<float>(line);
+        EXPECT_EQ(addNote(added, fretNumber), atLimit) << "note " << count;
+
+        ASSERT_EQ(added.codeText, tune.codeText) << "note " << count;
+        EXPECT_EQ(added.nextColumn, tune.nextColumn);
+        EXPECT_EQ(added.noteOctave, tune.noteOctave);
+        EXPECT_EQ(added.runningOctave, tune.runningOctave);
+        for (int column = 1; column <= kTabColumns; ++column) {
+            const auto c = static_cast<float>(column);
+            EXPECT_EQ(added.codeSnapshots[c], snapshot(column));
+            for (int l = 1; l <= kTabLines; ++l) {
+                EXPECT_EQ(added.cellGrid(c, static_cast<float>(l)), cell(column, l));
+                EXPECT_EQ(added.fretGrid(c, static_cast<float>(l)), fret(column, l));
+            }
+        }
     }
 }
 

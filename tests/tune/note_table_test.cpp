@@ -80,5 +80,33 @@ TEST(NoteTableTest, PositionOffTheTableIsIndexError9) {
     }
 }
 
+// The pitch numbers behind the table: the open strings and the note of any pitch, below 0 too.
+TEST(NoteTableTest, PitchesOfOpenStringsAndNotesOfPitches) {
+    const std::array<int, 6> openPitches = {28, 23, 19, 14, 9, 4};
+    for (int line = 1; line <= 6; ++line) {
+        EXPECT_EQ(openStringPitch(line), openPitches[static_cast<std::size_t>(line - 1)]);
+        for (int fret = 0; fret <= 20; ++fret) {
+            const Note fromPitch = noteOfPitch(openStringPitch(line) + fret);
+            const Note fromTable = lookupNote(line, fret);
+            EXPECT_EQ(fromPitch.name, fromTable.name);
+            EXPECT_EQ(fromPitch.octave, fromTable.octave);
+        }
+    }
+    struct Case {
+        int pitch;
+        const char* name;
+        int octave;
+    };
+    const Case cases[] = {{0, "c", 0},   {11, "b", 0},   {12, "c", 1},   {52, "e", 4},
+                          {-1, "b", -1}, {-2, "a#", -1}, {-12, "c", -1}, {-13, "b", -2}};
+    for (const Case& c : cases) {
+        const Note note = noteOfPitch(c.pitch);
+        EXPECT_EQ(note.name, c.name) << c.pitch;
+        EXPECT_EQ(note.octave, c.octave) << c.pitch;
+    }
+    EXPECT_THROW(openStringPitch(0), FatalError);
+    EXPECT_THROW(openStringPitch(7), FatalError);
+}
+
 }  // namespace
 }  // namespace plectra

@@ -1,0 +1,19 @@
+// The tune file read and written under a name already made, for the editor's S and L and for
+// the programs that take tunes in or out without the editor's prompts.
+#pragma once
+
+#include <string_view>
+
+#include "files/text_file.h"
+#include "tune/tune_state.h"
+
+namespace plectra {
+
+// Writes the tune to the file of that name, as file number 1; a failure raises FatalError.
+void saveTuneFile(const TuneState& tune, TextFiles& files, std::string_view fileName);
+
+// Reads the tune file of that name into the tune, as file number 1, and forgets the copies that
+// cancelling a note takes back; a failure raises FatalError.
+void loadTuneFile(TuneState& tune, TextFiles& files, std::string_view fileName);
+
+}  // namespace plectra

@@ -1,0 +1,26 @@
+// The split of every line of an input.
+#include "app/zzt/music_split.h"
+
+#include "tune/zzt_split.h"
+
+namespace plectra::zzt {
+
+std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
+                                                        int width, CommandContext& context) {
+    std::vector<std::string> split;
+    const std::size_t musicWidth = static_cast<std::size_t>(width) - kPlayCommandLength;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ZztSplit parts = splitZztMusic(lines[i].music, musicWidth);
+        if (parts.unfitSound != 0) {
+            context.err << kProgramName << ": line " << i + 1 << ", note " << parts.unfitSound
+                        << ": a line that starts with it needs "
+                        << parts.charactersNeeded + kPlayCommandLength
+                        << " characters, more than the width " << width << "\n";
+            return std::nullopt;
+        }
+        for (std::string& part : parts.lines) split.push_back(std::move(part));
+    }
+    return split;
+}
+
+}  // namespace plectra::zzt

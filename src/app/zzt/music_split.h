@@ -1,0 +1,23 @@
+// The split that split and zzm share: every #PLAY line of the input cut into lines of the
+// width, the whole line ("#PLAY " included) counted.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/zzt/command_line.h"
+#include "files/music_input.h"
+
+namespace plectra::zzt {
+
+inline constexpr int kDefaultWidth = 42;  // ZZT's editor's line
+inline constexpr int kSmallestWidth = 16;
+inline constexpr int kLargestWidth = 255;
+
+// The music texts of the split lines, in order; nothing (and a line on standard error) when a
+// note cannot stand at the start of a line of the width.
+std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
+                                                        int width, CommandContext& context);
+
+}  // namespace plectra::zzt

@@ -7,9 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "console/error_codes.h"
 #include "console/program_end.h"
+#include "files/file_errors.h"
 #include "files/tune_file.h"
+#include "tune/tune_errors.h"
 #include "tune/tune_state.h"
 
 namespace plectra {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench_support.h"
+#include "console/colour_blocks.h"
 #include "console/console.h"
-#include "console/message_box.h"
 #include "console/number_text.h"
 #include "files/file_commands.h"
 #include "screens/editor.h"

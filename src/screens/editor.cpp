@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/colour_blocks.h"
 #include "console/cp437.h"
+#include "console/message_box.h"
 #include "files/file_commands.h"
 #include "screens/farewell.h"
 #include "tune/tune_commands.h"
@@ -13,8 +15,9 @@ namespace plectra {
 
 namespace {
 
-constexpr std::string_view kTitleField = " PLECTRA by Plectra crew ";
-static_assert(kTitleField.size() == 25);
+// The program's name and its maker between the two faces of the title row.
+constexpr std::string_view kEditorTitle = " PLECTRA Plectra project ";
+static_assert(kEditorTitle.size() == 25);
 
 // One item of the legend and the colour it is printed in.
 struct LegendItem {
@@ -136,7 +139,7 @@ void runCommand(Program& program, const Key& key) {
 void editorScreen(const TuneState& tune, Console& console) {
     console.clearScreen();
     console.setColours(4);
-    console.printText(std::string(21, ' ') + "\x02" + std::string(kTitleField) + "\x02");
+    console.printText(std::string(21, ' ') + "\x02" + std::string(kEditorTitle) + "\x02");
     console.endLine();
     console.setColours(7);
     console.endLine();

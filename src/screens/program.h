@@ -1,8 +1,8 @@
 // Everything one run of the program works on, created once by main.
 #pragma once
 
+#include "console/colour_blocks.h"
 #include "console/console.h"
-#include "console/message_box.h"
 #include "files/printer.h"
 #include "files/text_file.h"
 #include "tune/tune_state.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/message_box.h"
 #include "files/file_commands.h"
 #include "screens/editor.h"
 #include "screens/farewell.h"
@@ -14,8 +15,9 @@ namespace {
 
 constexpr std::string_view kBanner = "  Plectra presents : ";
 static_assert(kBanner.size() == 21);
-constexpr std::string_view kTitleField = "  PLECTRA  ";
-static_assert(kTitleField.size() == 11);
+// The program's name, centred between the two notes of the title box.
+constexpr std::string_view kProgramName = "  PLECTRA  ";
+static_assert(kProgramName.size() == 11);
 
 void printLine(Console& console, std::string_view text) {
     console.printText(text);
@@ -57,7 +59,7 @@ void showTitle(Console& console) {
     console.printText(" *---------------<");
     console.setColours(4);
     console.printText("\x0E");
-    console.printText(kTitleField);
+    console.printText(kProgramName);
     console.printText("\x0E");
     console.setColours(3);
     console.printText(">---------------*");

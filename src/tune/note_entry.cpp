@@ -10,7 +10,6 @@ namespace plectra {
 
 namespace {
 
-constexpr float kHighestFret = 20.0f;
 constexpr int kHighestOctave = 4;
 
 // Shows one line in the message box and waits for a key; the colours stay 14 on 4.
@@ -31,9 +30,9 @@ int readFret(Console& console) {
         messageBox(console);
         const float fretValue = console.inputNumber("number ");
         console.setColours(7, 0);
-        if (fretValue > kHighestFret) {
+        if (fretValue > static_cast<float>(kHighestFret)) {
             showMessage(console, "Limited to number 20.");
-        } else if (!isWholeNumberIn(fretValue, 0.0f, kHighestFret)) {
+        } else if (!isWholeNumberIn(fretValue, 0.0f, static_cast<float>(kHighestFret))) {
             // Waits for a key, since the next prompt's box would hide the message at once.
             showMessage(console, "Be damned. try again.");
         } else {

@@ -28,8 +28,6 @@ constexpr std::array<OpenString, 6> kOpenStrings = {{
     {4, 0},   // e
 }};
 
-constexpr int kHighestFret = 20;
-
 [[noreturn]] void outsideTable() {
     throw FatalError{errors::kSubscriptOutOfRange, locations::kNoteTable};
 }

@@ -5,6 +5,9 @@
 
 namespace plectra {
 
+// Frets 0 to 20: the table's range, and what note entry accepts.
+inline constexpr int kHighestFret = 20;
+
 struct Note {
     std::string name;  // "c", "c#", ... "b"
     int octave = 0;    // 0 (the octave of the low E string) to 4

@@ -46,7 +46,7 @@ TEST_F(EditorTest, ScreenJustAfterNewRowByRow) {
     EXPECT_EQ(title.substr(0, 21), std::string(21, ' '));
     EXPECT_EQ(title[21], '\x02');
     EXPECT_EQ(title[47], '\x02');
-    EXPECT_EQ(title.substr(22, 9), " PLECTRA ");
+    EXPECT_EQ(title.substr(22, 25), " PLECTRA Plectra project ");
     for (int column = 22; column <= 48; ++column) EXPECT_EQ(s.foreground(1, column), 4);
     EXPECT_EQ(s.row(2), "");
     const char* labels = "ABCDEF";

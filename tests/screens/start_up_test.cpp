@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/keys.h"
 #include "console/program_end.h"
@@ -141,6 +142,34 @@ TEST(FarewellTest, ChoiceThreeLeavesOneCyanLineAndEndsTheProgram) {
     EXPECT_EQ(s.screen().cursorRow, 2);
     EXPECT_EQ(s.screen().cursorColumn, 1);
     EXPECT_EQ(s.console.colours(), Attribute::make(3, 0, false));
+}
+
+// The credits, the menu's notice, the editor's title row and the farewell give the maker one
+// name.
+TEST(MakerTest, EveryTextThatNamesTheMakerNamesThePlectraProject) {
+    const std::string maker = "Plectra project";
+    struct Stop {
+        std::string keys;  // typed after the title screen's key
+        RunEnd end;
+        std::vector<int> rows;  // the rows that name the maker
+    };
+    const std::vector<Stop> stops = {
+        {"", RunEnd::scriptRanOut, {7, 11}},  // the title screen
+        {" ", RunEnd::scriptRanOut, {1}},     // the menu
+        {" 1\r", RunEnd::scriptRanOut, {1}},  // the editor after New
+        {" 3\r", RunEnd::programEnded, {1}},  // the farewell
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE("keys \"" + stop.keys + "\"");
+        Scenario s;
+        s.terminal.type(stop.keys);
+        ASSERT_EQ(s.run(), stop.end);
+        for (int row : stop.rows)
+            EXPECT_NE(s.row(row).find(maker), std::string::npos) << s.row(row);
+        for (int row = 1; row <= 25; ++row) {
+            EXPECT_EQ(s.row(row).find("crew"), std::string::npos) << s.row(row);
+        }
+    }
 }
 
 TEST(BreakKeyTest, CtrlCEndsTheProgramAtAnyPrompt) {

@@ -6,6 +6,7 @@
 
 #include "console/message_box.h"
 #include "files/file_commands.h"
+#include "files/name_resolution.h"
 #include "files/text_file.h"
 
 namespace plectra {
@@ -16,9 +17,7 @@ constexpr int kHelpFileNumber = 1;
 constexpr int kPageFields = 20;
 constexpr char kEndMark[] = "~";
 
-// The longest name the file layer takes whole; a longer one would be cut and name another file.
-constexpr std::size_t kMaxPathLength = 255;
-
+// The name in the directory ("" the current one).
 std::string pathIn(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
     if (directory.back() == '/') return directory + name;
@@ -27,8 +26,7 @@ std::string pathIn(const std::string& directory, const std::string& name) {
 
 // A path the file layer opens exactly as given: not cut to length, not refused as a pattern.
 bool openableAsIs(const std::string& path) {
-    return path.size() <= kMaxPathLength &&
-           path.find_first_of(std::string_view("*?\0", 3)) == std::string::npos;
+    return usableName(path) == path;
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "console/number_text.h"
 #include "console/program_end.h"
 #include "files/file_errors.h"
+#include "files/name_resolution.h"
 
 namespace plectra {
 
 namespace {
 
-constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kMaxNumberToken = 255;
 
 constexpr char kBlank = ' ';
@@ -27,16 +27,6 @@ enum class Mode { reading, writing };
 
 [[noreturn]] void fail(int errorNumber, int location) {
     throw FatalError{errorNumber, location};
-}
-
-char capital(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string capitalised(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = capital(c);
-    return result;
 }
 
 // The error number for a failed open. A missing file is only an error when reading.
@@ -126,15 +116,11 @@ bool validFileNumber(int fileNumber) {
     return fileNumber >= 1 && fileNumber <= kFileNumbers;
 }
 
-// The name as the file system will see it, or error 64. A NUL byte (a key without a character
-// typed into the name) is refused too: the system would cut the name there and open a file
-// other than the one named.
+// The name as the file system will see it, or error 64.
 std::string checkedName(std::string_view name, int location) {
-    const std::string_view used = name.substr(0, kMaxNameLength);
-    if (used.empty() || used.find_first_of(std::string_view("*?\0", 3)) != std::string_view::npos) {
-        fail(errors::kBadFileName, location);
-    }
-    return std::string(used);
+    std::optional<std::string> used = usableName(name);
+    if (!used) fail(errors::kBadFileName, location);
+    return *std::move(used);
 }
 
 }  // namespace
@@ -253,25 +239,6 @@ void TextFiles::closeAll() {
 
 bool TextFiles::isOpen(int fileNumber) const {
     return validFileNumber(fileNumber) && files_[fileNumber] != nullptr;
-}
-
-std::string resolveFileName(FileSystem& fileSystem, std::string_view name) {
-    const std::string_view used = name.substr(0, kMaxNameLength);
-    const std::size_t slash = used.rfind('/');
-    const std::string directory(slash == std::string_view::npos ? std::string_view()
-                                                                : used.substr(0, slash + 1));
-    const std::string wanted = capitalised(used.substr(directory.size()));
-    const std::string path = directory + wanted;
-    if (wanted.empty() || fileSystem.fileExists(path)) return path;
-    // No file of the capitalised name: a file made under another case by another program is
-    // the file, when exactly one file matches (directories of that name are passed over).
-    std::optional<std::string> match;
-    for (const std::string& entry : fileSystem.listDirectory(directory)) {
-        if (capitalised(entry) != wanted || !fileSystem.fileExists(directory + entry)) continue;
-        if (match) return path;
-        match = entry;
-    }
-    return match ? directory + *match : path;
 }
 
 }  // namespace plectra

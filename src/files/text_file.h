@@ -41,9 +41,4 @@ class TextFiles {
     FileSystem& fileSystem_;
 };
 
-// The path the file system is given for a typed name: the last component capitalised (a to z),
-// directories as typed; an existing entry that differs only in case is used instead, when it is
-// the only one, so no second file differing only in case is ever created.
-std::string resolveFileName(FileSystem& fileSystem, std::string_view name);
-
 }  // namespace plectra

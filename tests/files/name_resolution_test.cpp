@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/program_end.h"
 #include "files/file_errors.h"
+#include "files/name_resolution.h"
 #include "files/text_file.h"
 #include "testing/memory_file_system.h"
 
@@ -88,6 +90,28 @@ INSTANTIATE_TEST_SUITE_P(TextFile, NameResolution, ::testing::ValuesIn(nameCases
                              }
                              return name;
                          });
+
+TEST(UsableName, RefusesPatternsEmptyNamesAndNulAndCutsAt255Bytes) {
+    const struct {
+        std::string typed;
+        std::optional<std::string> used;
+    } cases[] = {
+        {"song.tun", "song.tun"},
+        {"", std::nullopt},
+        {"a*b", std::nullopt},
+        {"a?b", std::nullopt},
+        {std::string("a\0b", 3), std::nullopt},
+        {"dir/*", std::nullopt},
+        {std::string(255, 'x'), std::string(255, 'x')},
+        {std::string(256, 'x'), std::string(255, 'x')},
+        // Only the 255 bytes that are used count: a pattern beyond them is cut off.
+        {std::string(255, 'x') + "*", std::string(255, 'x')},
+        {" ", " "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(usableName(c.typed), c.used) << "for a name of " << c.typed.size() << " bytes";
+    }
+}
 
 class NamesThroughTextFiles : public ::testing::Test {
   protected:

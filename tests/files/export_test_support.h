@@ -1,5 +1,5 @@
-// What the export tests share: a scenario with a tune just after New, and the bytes of the
-// lines an export file holds.
+// What the export tests share: a scenario with a tune just after New, notes put in through
+// the editor's keys, and the bytes of the lines an export file holds.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "console/program_end.h"
 #include "testing/scenario.h"
+#include "tune/tune_commands.h"
 
 namespace plectra::testing {
 
@@ -28,6 +29,7 @@ inline std::string fileLines(const std::vector<std::string>& lines) {
     return bytes;
 }
 
+// How many CR LF line ends the bytes hold.
 inline std::size_t lineCount(const std::string& bytes) {
     std::size_t count = 0;
     for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
@@ -44,24 +46,15 @@ class ExportTest : public ::testing::Test {
         s.terminal.recordScreens(true);
     }
 
-    // The tune as New leaves it.
-    void resetTune() {
-        for (int column = 1; column <= 30; ++column) {
-            for (int line = 1; line <= 6; ++line) {
-                s.tune.cellGrid(static_cast<float>(column), static_cast<float>(line)) = "";
-            }
-        }
-        s.tune.nextColumn = 1;
-        s.tune.currentLine = 6;
-        s.tune.codeText = "";
-    }
+    // The tune as New leaves it, made by New itself.
+    void resetTune() { newTune(s.tune, s.console); }
 
-    // Puts a fret into the next column as a note does, without the fret prompt.
+    // Puts a note in with the editor's own keys: the line's letter, X and the fret. The 30th
+    // note is followed by a key for each of the two limit messages.
     void addNote(int line, int fret) {
-        const float column = s.tune.nextColumn;
-        for (int l = 1; l <= 6; ++l) s.tune.cellGrid(column, static_cast<float>(l)) = kLine;
-        s.tune.cellGrid(column, static_cast<float>(line)) = std::to_string(fret);
-        if (s.tune.nextColumn < 30) s.tune.nextColumn += 1;
+        const bool lastColumn = s.tune.nextColumn == static_cast<float>(kTabColumns);
+        runKeys(std::string(1, static_cast<char>('a' + line - 1)) + "x" + std::to_string(fret) +
+                "\r" + (lastColumn ? "  " : ""));
     }
 
     // Runs the command loop on the keys until it waits for more; every key must be used.

@@ -1,11 +1,11 @@
-// V: the tab block written byte for byte, and adding blocks to the file of the last export.
+// V: the tab block written byte for byte, and blocks added to the file of the last export. What
+// both exports do alike is tested in export_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "export_test_support.h"
-#include "files/file_errors.h"
 
 namespace plectra {
 namespace {
@@ -80,34 +80,6 @@ TEST_F(TabExportTest, AFullTabEndsWithColumn30AndTwoDigitFretsMakeLinesLonger) {
               }));
 }
 
-TEST_F(TabExportTest, TheSameNameWithYesAddsTheNewBlockBeforeTheOneEndMarker) {
-    runKeys("vsong\r");
-    addNote(2, 3);
-    runKeys("vsong\ry\r");
-    EXPECT_EQ(timesAskedToAdd(), 1);
-    EXPECT_EQ(s.fileSystem.contents("SONG.TAB"), blocks({kEmptyTab, kFretThreeOnLineB}));
-    EXPECT_EQ(s.tune.appendAnswer, "");
-    EXPECT_EQ(s.tune.appendCount, 0.0f);
-    EXPECT_EQ(s.tune.lastTabName, "song");
-}
-
-TEST_F(TabExportTest, AnyAnswerButAnExactYesWritesOnlyTheNewBlock) {
-    const std::vector<std::string> answers = {"Y", "y ", "n", "", "yes", "N"};
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        SCOPED_TRACE("answer \"" + answers[i] + "\"");
-        const std::string name = "song" + std::to_string(i);
-        const std::string fileName = "SONG" + std::to_string(i) + ".TAB";
-        resetTune();
-        runKeys("v" + name + "\r");
-        addNote(2, 3);
-        runKeys("v" + name + "\r" + answers[i] + "\r");
-        EXPECT_EQ(timesAskedToAdd(), static_cast<int>(i) + 1);
-        EXPECT_EQ(s.fileSystem.contents(fileName), withEndMarker(kFretThreeOnLineB));
-        EXPECT_EQ(s.tune.appendAnswer, "");
-    }
-    EXPECT_TRUE(s.fileSystem.openedForReading().empty());
-}
-
 TEST_F(TabExportTest, EveryAppendKeepsEveryBlockBeyondThreeBlocks) {
     runKeys("vsong\r");
     std::vector<std::vector<std::string>> expected = {kEmptyTab};
@@ -128,15 +100,6 @@ TEST_F(TabExportTest, EveryAppendKeepsEveryBlockBeyondThreeBlocks) {
     EXPECT_EQ(timesAskedToAdd(), 7);
 }
 
-TEST_F(TabExportTest, ANameDifferingOnlyInCaseAsksNothingAndWritesFresh) {
-    runKeys("vsong\r");
-    addNote(2, 3);
-    runKeys("vSong\r");
-    EXPECT_EQ(timesAskedToAdd(), 0);
-    EXPECT_EQ(s.fileSystem.contents("SONG.TAB"), withEndMarker(kFretThreeOnLineB));
-    EXPECT_EQ(s.tune.lastTabName, "Song");
-}
-
 TEST_F(TabExportTest, AfterAnAppendAnotherNameAsksNothingAndHoldsOnlyTheNewBlock) {
     runKeys("vsong\r");
     runKeys("vsong\ry\r");
@@ -147,20 +110,6 @@ TEST_F(TabExportTest, AfterAnAppendAnotherNameAsksNothingAndHoldsOnlyTheNewBlock
     EXPECT_EQ(s.fileSystem.contents("SONG.TAB"), blocks({kEmptyTab, kEmptyTab}));
 }
 
-TEST_F(TabExportTest, AnEmptyNameAtTheFirstExportAsksTheQuestion) {
-    runKeys("v\rn\r");
-    EXPECT_EQ(timesAskedToAdd(), 1);
-    EXPECT_EQ(s.fileSystem.contents(".TAB"), withEndMarker(kEmptyTab));
-}
-
-TEST_F(TabExportTest, ACodeExportUnderTheSameNameDoesNotMakeTheTabExportAsk) {
-    runKeys("zsong\r");
-    runKeys("vsong\r");
-    EXPECT_EQ(timesAskedToAdd(), 0);
-    EXPECT_TRUE(s.fileSystem.hasFile("SONG.TXT"));
-    EXPECT_EQ(s.fileSystem.contents("SONG.TAB"), withEndMarker(kEmptyTab));
-}
-
 TEST_F(TabExportTest, AHandEditedOldFileComesBackAsItsFields) {
     s.tune.lastTabName = "old";
     s.fileSystem.addFile("OLD.TAB",
@@ -169,50 +118,6 @@ TEST_F(TabExportTest, AHandEditedOldFileComesBackAsItsFields) {
     EXPECT_EQ(s.fileSystem.contents("OLD.TAB"),
               fileLines({"", tabText("A-- "), tabText("B--"), "x", "q,r", "CD"}) +
                   withEndMarker(kEmptyTab));
-}
-
-TEST_F(TabExportTest, TheOldFileIsClosedBeforeTheNewOneIsOpened) {
-    runKeys("vsong\r");
-    s.fileSystem.limitOpenHandles(1);
-    runKeys("vsong\ry\r");
-    EXPECT_EQ(s.fileSystem.contents("SONG.TAB"), blocks({kEmptyTab, kEmptyTab}));
-    EXPECT_EQ(s.fileSystem.openHandles(), 0u);
-}
-
-TEST_F(TabExportTest, AnOldFileWithoutEndMarkerIsError62AndStaysAsItWas) {
-    s.tune.lastTabName = "old";
-    const std::string old = tabText("\r\nA-- \r\n");
-    s.fileSystem.addFile("OLD.TAB", old);
-    EXPECT_EQ(runToFatalError("vold\ry\r"),
-              "Error 62 at pgm-ctr: " + std::to_string(locations::kReadField));
-    EXPECT_EQ(s.fileSystem.contents("OLD.TAB"), old);
-    EXPECT_TRUE(s.fileSystem.openedForWriting().empty());
-}
-
-TEST_F(TabExportTest, ARemovedOldFileIsError53) {
-    runKeys("vsong\r");
-    s.fileSystem.removeFile("SONG.TAB");
-    EXPECT_EQ(runToFatalError("vsong\ry\r"),
-              "Error 53 at pgm-ctr: " + std::to_string(locations::kOpenForReading));
-    EXPECT_FALSE(s.fileSystem.hasFile("SONG.TAB"));
-}
-
-TEST_F(TabExportTest, ARefusedNameEndsTheProgram) {
-    EXPECT_EQ(runToFatalError("va*b\r"),
-              "Error 64 at pgm-ctr: " + std::to_string(locations::kOpenForWriting));
-}
-
-TEST_F(TabExportTest, TheExportChangesNothingOfTheTune) {
-    addNote(2, 3);
-    s.tune.codeText = "c";
-    runKeys("vsong\r");
-    EXPECT_EQ(s.tune.nextColumn, 2.0f);
-    EXPECT_EQ(s.tune.codeText, "c");
-    EXPECT_EQ(s.tune.cellGrid(1, 2), "3");
-    EXPECT_EQ(s.tune.cellGrid(1, 1), testing::kLine);
-    EXPECT_EQ(s.tune.lastCodeName, "");
-    EXPECT_EQ(s.tune.appendAnswer, "");
-    EXPECT_EQ(s.tune.appendCount, 0.0f);
 }
 
 }  // namespace

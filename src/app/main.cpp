@@ -16,7 +16,8 @@ int main() {
     int status = kExitFatalError;
     try {
         NcursesTerminal terminal;
-        PosixFileSystem fileSystem;
+        // A file operation that a signal interrupts ends the program as the key reading would.
+        PosixFileSystem fileSystem([&terminal] { terminal.endIfSignalled(); });
         SpoolerPrinter printer;
         TextFiles files(fileSystem);
         Console console(terminal);

@@ -9,7 +9,8 @@ inline constexpr int kBadFileNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kBadFileMode = 54;
 inline constexpr int kFileAlreadyOpen = 55;
-inline constexpr int kDeviceIoError = 57;  // a read that fails (the printer shares it)
+inline constexpr int kDeviceIoError =
+    57;  // a read, or putting a written file in place, that fails (the printer shares it)
 inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadFileName = 64;

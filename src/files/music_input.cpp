@@ -97,7 +97,6 @@ class OneFileSystem : public FileSystem {
     OpenResult openForReading(const std::string&) override {
         return {OpenStatus::ok, std::make_unique<Handle>(bytes_)};
     }
-    OpenResult openForWriting(const std::string&) override { return {}; }
     bool fileExists(const std::string&) override { return true; }
     std::vector<std::string> listDirectory(const std::string&) override { return {}; }
 

@@ -1,5 +1,6 @@
-// The text-file layer: file numbers 1 and 2, straight-through writing, and reading cut into
-// fields. Every failure throws FatalError with the error number of the fatal error report.
+// The text-file layer: file numbers 1 and 2, writing through a replacement of the whole file,
+// and reading cut into fields. Every failure throws FatalError with the error number of the
+// fatal error report.
 #include "files/text_file.h"
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include "console/number_text.h"
 #include "console/program_end.h"
 #include "files/file_errors.h"
+#include "files/file_replacement.h"
 #include "files/name_resolution.h"
 
 namespace plectra {
@@ -38,6 +40,7 @@ int openErrorNumber(OpenStatus status) {
         case OpenStatus::noFreeHandle: return errors::kTooManyFiles;
         case OpenStatus::diskFull: return errors::kDiskFull;
         case OpenStatus::ok:
+        case OpenStatus::nameTaken:
         case OpenStatus::otherFailure: break;
     }
     // Any other refusal of the system (a loop of links, an unreadable device) is reported as
@@ -145,7 +148,7 @@ void TextFiles::openForWriting(int fileNumber, std::string_view name) {
     const std::string used = checkedName(name, locations::kOpenForWriting);
     if (!validFileNumber(fileNumber)) fail(errors::kBadFileNumber, locations::kOpenForWriting);
     if (files_[fileNumber]) fail(errors::kFileAlreadyOpen, locations::kOpenForWriting);
-    OpenResult result = fileSystem_.openForWriting(resolveFileName(fileSystem_, used));
+    OpenResult result = openReplacement(fileSystem_, resolveFileName(fileSystem_, used));
     if (result.status != OpenStatus::ok || !result.handle) {
         const int errorNumber = result.status == OpenStatus::notFound
                                     ? errors::kPathNotFound  // nothing could be created there
@@ -230,10 +233,20 @@ float TextFiles::readNumberField(int fileNumber) {
 }
 
 void TextFiles::closeFile(int fileNumber) {
-    if (validFileNumber(fileNumber)) files_[fileNumber].reset();
+    if (!validFileNumber(fileNumber) || !files_[fileNumber]) return;
+    const std::unique_ptr<OpenFile> file = std::move(files_[fileNumber]);
+    if (file->mode != Mode::writing) return;
+    // The new content takes the file's place only now, whole.
+    switch (file->handle->commit()) {
+        case OpenStatus::ok: return;
+        case OpenStatus::diskFull: fail(errors::kDiskFull, locations::kWriteItem);
+        case OpenStatus::accessDenied: fail(errors::kPermissionDenied, locations::kWriteItem);
+        default: fail(errors::kDeviceIoError, locations::kWriteItem);
+    }
 }
 
 void TextFiles::closeAll() {
+    // A file being written that was not closed is dropped: its old content stays.
     for (auto& file : files_) file.reset();
 }
 

@@ -1,6 +1,7 @@
 // The one layer through which every file is read and written, by file number 1 or 2.
-// Items are written straight through; reading cuts the file into fields (comma, CR LF,
-// quotes, Ctrl-Z) read in blocks of 128 bytes. Every failure raises the fatal error report.
+// A file written replaces the old one whole when it is closed (closeFile); reading cuts the
+// file into fields (comma, CR LF, quotes, Ctrl-Z) read in blocks of 128 bytes. Every failure
+// raises the fatal error report.
 #pragma once
 
 #include <array>
@@ -29,7 +30,11 @@ class TextFiles {
     void writeLineEnd(int fileNumber);
     std::string readTextField(int fileNumber);
     float readNumberField(int fileNumber);
+    // Closes the file. A file being written takes the place of the old one only here; a
+    // failure to put it there is error 61 (no room) or 57 and leaves the old file.
     void closeFile(int fileNumber);
+    // Closes every file on the way out of a failure: a file being written is dropped and the
+    // old one stays as it was.
     void closeAll();
     bool isOpen(int fileNumber) const;
 

@@ -541,6 +541,10 @@ Key NcursesTerminal::waitKey(const Screen& screen) {
     return impl_->readKey(screen, true);
 }
 
+void NcursesTerminal::endIfSignalled() {
+    if (gSignal != 0) endOnSignal(gSignal);
+}
+
 void NcursesTerminal::finish(const Screen& screen) {
     if (impl_->active) {
         impl_->handBack();

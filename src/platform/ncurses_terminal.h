@@ -23,6 +23,9 @@ class NcursesTerminal : public Terminal {
     // Shows the screen, then waits for a key.
     Key waitKey(const Screen& screen) override;
 
+    // Ends the program as the key reading does when an ending signal has come; else returns.
+    void endIfSignalled();
+
     // Leaves curses and prints the program's last screen (its rows down to the cursor, with
     // colours) to the normal terminal, where it stays readable after the program has ended.
     void finish(const Screen& screen);

@@ -3,6 +3,7 @@
 // re-read of the old file and its faults, and the faults of writing the new one.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -162,12 +163,23 @@ TEST_P(BothExports, ARefusedNameEndsTheProgram) {
     EXPECT_TRUE(s.fileSystem.filePaths().empty());
 }
 
-TEST_P(BothExports, AFullDiskStopsWithError61AndKeepsWhatWasWritten) {
+TEST_P(BothExports, AFullDiskStopsWithError61AndLeavesTheOldFileAsItWas) {
+    // A new file that does not fit is not made at all.
     s.fileSystem.diskFullAfter(8);
     EXPECT_EQ(runToFatalError(exportKeys("song")),
               "Error 61 at pgm-ctr: " + std::to_string(locations::kWriteItem));
-    EXPECT_EQ(s.fileSystem.contents(file("SONG")),
-              (GetParam().emptyTune + kEndMarker).substr(0, 8));
+    EXPECT_TRUE(s.fileSystem.filePaths().empty());
+    // An append that does not fit leaves the old file byte for byte.
+    const std::string old = "old line\r\n" + kEndMarker;
+    s.fileSystem.diskFullAfter(std::nullopt);
+    s.fileSystem.addFile(file("SONG"), old);
+    s.tune.*GetParam().lastName = "song";
+    const std::string yes = "y";
+    s.fileSystem.diskFullAfter(old.size());
+    EXPECT_EQ(runToFatalError(exportKeys("song", &yes)),
+              "Error 61 at pgm-ctr: " + std::to_string(locations::kWriteItem));
+    EXPECT_EQ(s.fileSystem.contents(file("SONG")), old);
+    EXPECT_EQ(s.fileSystem.filePaths(), std::vector<std::string>{file("SONG")});
 }
 
 TEST_P(BothExports, TheExportChangesNothingOfTheTune) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -252,17 +253,35 @@ TEST_F(TextFileTest, ItemsAreWrittenExactlyAndStandNextToEachOther) {
     EXPECT_EQ(fileSystem.contents("ITEMS.TXT"), "a,b \"c\" 20 \xC4\r\n");
 }
 
-TEST_F(TextFileTest, EveryItemReachesTheFileWhenItIsWritten) {
+TEST_F(TextFileTest, TheFileTakesItsNewContentWholeWhenItIsClosed) {
+    fileSystem.addFile("LIVE.TXT", "old\r\n");
     files.openForWriting(1, "live.txt");
     files.writeText(1, "abc");
-    EXPECT_EQ(fileSystem.contents("LIVE.TXT"), "abc");
     files.writeNumber(1, 3);
-    EXPECT_EQ(fileSystem.contents("LIVE.TXT"), "abc 3 ");
     files.writeLineEnd(1);
+    EXPECT_EQ(fileSystem.contents("LIVE.TXT"), "old\r\n");
+    files.closeFile(1);
     EXPECT_EQ(fileSystem.contents("LIVE.TXT"), "abc 3 \r\n");
+    EXPECT_EQ(fileSystem.filePaths(), std::vector<std::string>{"LIVE.TXT"});
+    // Written through a new file beside it, synced, renamed over it, the directory synced.
+    EXPECT_EQ(fileSystem.steps(),
+              (std::vector<std::string>{"create .LIVE.TXT.1", "write .LIVE.TXT.1",
+                                        "sync .LIVE.TXT.1", "close .LIVE.TXT.1",
+                                        "rename .LIVE.TXT.1 LIVE.TXT", "syncDirectory "}));
 }
 
-TEST_F(TextFileTest, OpeningForWritingEmptiesAnExistingFile) {
+TEST_F(TextFileTest, AFileBeingWrittenThatIsNotClosedLeavesTheOldOne) {
+    fileSystem.addFile("OLD.TXT", std::string(1000, 'z'));
+    files.openForWriting(1, "old.txt");
+    files.writeText(1, "new");
+    files.openForWriting(2, "fresh.txt");
+    files.closeAll();  // the way out of a failure
+    EXPECT_EQ(fileSystem.contents("OLD.TXT"), std::string(1000, 'z'));
+    EXPECT_EQ(fileSystem.filePaths(), std::vector<std::string>{"OLD.TXT"});
+    EXPECT_EQ(fileSystem.openHandles(), 0u);
+}
+
+TEST_F(TextFileTest, OpeningForWritingAndClosingEmptiesAnExistingFile) {
     fileSystem.addFile("OLD.TXT", std::string(1000, 'z'));
     files.openForWriting(1, "old.txt");
     files.closeFile(1);
@@ -297,6 +316,7 @@ TEST_F(TextFileTest, ClosingANumberThatIsNotOpenDoesNothing) {
     files.closeFile(3);
     EXPECT_TRUE(files.isOpen(2));
     files.writeText(2, "still");
+    files.closeFile(2);
     EXPECT_EQ(fileSystem.contents("X.TXT"), "still");
 }
 
@@ -372,19 +392,31 @@ std::vector<FailureCase> failureCases() {
              f.openForWriting(1, "full.txt");
              fs.diskFullAfter(4);
          },
-         [](TextFiles& f) { f.writeText(1, "abcdef"); }, kDiskFull, kWriteItem},
+         [](TextFiles& f) {
+             f.writeText(1, "abcdef");
+             f.closeFile(1);
+         },
+         kDiskFull, kWriteItem},
         {"disk full at a line end",
          [](MemoryFileSystem& fs, TextFiles& f) {
              f.openForWriting(1, "full.txt");
              fs.diskFullAfter(1);
          },
-         [](TextFiles& f) { f.writeLineEnd(1); }, kDiskFull, kWriteItem},
+         [](TextFiles& f) {
+             f.writeLineEnd(1);
+             f.closeFile(1);
+         },
+         kDiskFull, kWriteItem},
         {"disk full while writing a number",
          [](MemoryFileSystem& fs, TextFiles& f) {
              f.openForWriting(1, "full.txt");
              fs.diskFullAfter(0);
          },
-         [](TextFiles& f) { f.writeNumber(1, 5); }, kDiskFull, kWriteItem},
+         [](TextFiles& f) {
+             f.writeNumber(1, 5);
+             f.closeFile(1);
+         },
+         kDiskFull, kWriteItem},
         {"no room for a new file",
          [](MemoryFileSystem& fs, TextFiles&) { fs.failOpen("NEW.TXT", OpenStatus::diskFull); },
          [](TextFiles& f) { f.openForWriting(1, "new.txt"); }, kDiskFull, kOpenForWriting},
@@ -470,13 +502,41 @@ TEST_P(FailureRules, StopWithTheirErrorNumber) {
 INSTANTIATE_TEST_SUITE_P(TextFile, FailureRules, ::testing::ValuesIn(failureCases()),
                          caseName<FailureCase>);
 
-TEST_F(TextFileTest, AFullDiskKeepsWhatWasWrittenBeforeIt) {
+TEST_F(TextFileTest, AFullDiskLeavesTheOldFileAsItWas) {
+    fileSystem.addFile("FULL.TXT", "old\r\n");
     files.openForWriting(1, "full.txt");
     files.writeText(1, "line one");
     files.writeLineEnd(1);
     fileSystem.diskFullAfter(3);
-    EXPECT_EQ(errorOf([&] { files.writeText(1, "line two"); }), errors::kDiskFull);
-    EXPECT_EQ(fileSystem.contents("FULL.TXT"), "line one\r\nlin");
+    EXPECT_EQ(errorOf([&] { files.closeFile(1); }), errors::kDiskFull);
+    EXPECT_FALSE(files.isOpen(1));
+    EXPECT_EQ(fileSystem.contents("FULL.TXT"), "old\r\n");
+    EXPECT_EQ(fileSystem.filePaths(), std::vector<std::string>{"FULL.TXT"});
+}
+
+TEST_F(TextFileTest, AFileOfManyPiecesIsWrittenInFewCallsAndAFullDiskStopsTheWriteThatMeetsIt) {
+    const std::string line(1000, 'x');
+    files.openForWriting(1, "big.txt");
+    for (int i = 0; i < 200; ++i) files.writeText(1, line);
+    files.closeFile(1);
+    EXPECT_EQ(fileSystem.contents("BIG.TXT"), [&] {
+        std::string all;
+        for (int i = 0; i < 200; ++i) all += line;
+        return all;
+    }());
+    const auto writes =
+        std::count_if(fileSystem.steps().begin(), fileSystem.steps().end(),
+                      [](const std::string& step) { return step.rfind("write", 0) == 0; });
+    EXPECT_LE(writes, 4);
+    // Once a piece does not fit, the write that handed it over is error 61 at once.
+    fileSystem.diskFullAfter(1000);
+    files.openForWriting(1, "big.txt");
+    EXPECT_EQ(errorOf([&] {
+                  for (int i = 0; i < 200; ++i) files.writeText(1, line);
+              }),
+              errors::kDiskFull);
+    files.closeAll();
+    EXPECT_EQ(fileSystem.contents("BIG.TXT").size(), 200000u);
 }
 
 TEST_F(TextFileTest, ARefusedOpenLeavesTheNumberFreeAndTheFileAlone) {

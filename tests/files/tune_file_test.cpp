@@ -402,11 +402,19 @@ TEST_F(TuneFileTest, SaveFailuresStopWithTheirErrorNumbers) {
     EXPECT_TRUE(fileSystem.filePaths() == std::vector<std::string>{"LOCKED.TUN"});
 }
 
-TEST_F(TuneFileTest, AFullDiskIsError61AndTheFileKeepsWhatWasWritten) {
+TEST_F(TuneFileTest, AFullDiskIsError61AndTheOldFileStaysAsItWas) {
     TuneState tune = oneNoteOnLineA();
+    fileSystem.addFile("SONG.TUN", "old\r\n");
     fileSystem.diskFullAfter(30);
     EXPECT_EQ(errorOf([&] { save(tune, "song"); }), errors::kDiskFull);
-    EXPECT_EQ(fileSystem.contents("SONG.TUN"), oneNoteFile().substr(0, 30));
+    EXPECT_EQ(lastError.location, locations::kWriteItem);
+    files.closeAll();
+    EXPECT_EQ(fileSystem.contents("SONG.TUN"), "old\r\n");
+    EXPECT_EQ(fileSystem.filePaths(), std::vector<std::string>{"SONG.TUN"});
+    // A new file that does not fit is not made at all.
+    EXPECT_EQ(errorOf([&] { save(tune, "other"); }), errors::kDiskFull);
+    files.closeAll();
+    EXPECT_EQ(fileSystem.filePaths(), std::vector<std::string>{"SONG.TUN"});
 }
 
 TEST_F(TuneFileTest, ATuneInAnExistingSubdirectorySavesAndLoads) {

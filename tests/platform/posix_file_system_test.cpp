@@ -4,7 +4,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 
 #include "console/program_end.h"
 #include "files/file_errors.h"
+#include "files/file_replacement.h"
 #include "files/text_file.h"
 
 namespace plectra {
@@ -47,7 +50,7 @@ std::set<int> openDescriptors() {
     }
     PosixFileSystem system;
     const bool full = system.openForReading(file).status == OpenStatus::noFreeHandle &&
-                      system.openForWriting(file).status == OpenStatus::noFreeHandle;
+                      system.createTemporaryBeside(file).status == OpenStatus::noFreeHandle;
     std::_Exit(full ? 0 : 1);
 }
 
@@ -85,6 +88,21 @@ class PosixFileSystemTest : public ::testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
+    // Writes the bytes through a replacement of the file and commits it; gives the status.
+    OpenStatus replace(const std::string& target, const std::string& bytes,
+                       ReplaceMode mode = ReplaceMode::replace) {
+        OpenResult out = openReplacement(fileSystem, target, mode);
+        if (out.status != OpenStatus::ok) return out.status;
+        if (out.handle->write(bytes.data(), bytes.size()) != bytes.size()) {
+            return OpenStatus::diskFull;
+        }
+        return out.handle->commit();
+    }
+    mode_t modeOf(const std::string& name) const {
+        struct stat status {};
+        ::stat(path(name).c_str(), &status);
+        return status.st_mode & 07777;
+    }
     static int errorOf(const std::function<void()>& action) {
         try {
             action();
@@ -100,12 +118,9 @@ class PosixFileSystemTest : public ::testing::Test {
 
 TEST_F(PosixFileSystemTest, WritesAndReadsBackBytes) {
     const std::string bytes = std::string("a\0b\xC4\r\n", 6) + std::string(300, 'z');
-    {
-        OpenResult out = fileSystem.openForWriting(path("f.txt"));
-        ASSERT_EQ(out.status, OpenStatus::ok);
-        EXPECT_EQ(out.handle->write(bytes.data(), bytes.size()), bytes.size());
-    }
+    ASSERT_EQ(replace(path("f.txt"), bytes), OpenStatus::ok);
     EXPECT_EQ(contents("f.txt"), bytes);
+    EXPECT_EQ(entries(), std::vector<std::string>{"f.txt"});
     OpenResult in = fileSystem.openForReading(path("f.txt"));
     ASSERT_EQ(in.status, OpenStatus::ok);
     std::string read(400, '\0');
@@ -119,37 +134,154 @@ TEST_F(PosixFileSystemTest, WritesAndReadsBackBytes) {
     EXPECT_EQ(read.substr(0, total), bytes);
 }
 
-TEST_F(PosixFileSystemTest, OpeningForWritingEmptiesAnExistingFile) {
+TEST_F(PosixFileSystemTest, TheOldFileStaysWholeUntilTheCommitAndWithoutOne) {
     makeFile("old.txt", std::string(1000, 'o'));
-    ASSERT_EQ(fileSystem.openForWriting(path("old.txt")).status, OpenStatus::ok);
-    EXPECT_EQ(contents("old.txt"), "");
+    {
+        OpenResult out = openReplacement(fileSystem, path("old.txt"));
+        ASSERT_EQ(out.status, OpenStatus::ok);
+        EXPECT_EQ(out.handle->write("new", 3), 3u);
+        EXPECT_EQ(contents("old.txt"), std::string(1000, 'o'));
+        // The new content waits in a hidden file of its own beside the old one.
+        const std::vector<std::string> names = entries();
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0].rfind(".old.txt.", 0), 0u) << names[0];
+    }
+    EXPECT_EQ(contents("old.txt"), std::string(1000, 'o'));
+    EXPECT_EQ(entries(), std::vector<std::string>{"old.txt"});
+    ASSERT_EQ(replace(path("old.txt"), "new"), OpenStatus::ok);
+    EXPECT_EQ(contents("old.txt"), "new");
+    EXPECT_EQ(entries(), std::vector<std::string>{"old.txt"});
+}
+
+TEST_F(PosixFileSystemTest, EachTemporaryFileHasANameOfItsOwn) {
+    // A file left behind by a program that was killed half-way does not stand in the way.
+    TemporaryFile first = fileSystem.createTemporaryBeside(path("song.tun"));
+    TemporaryFile second = fileSystem.createTemporaryBeside(path("song.tun"));
+    ASSERT_EQ(first.status, OpenStatus::ok);
+    ASSERT_EQ(second.status, OpenStatus::ok);
+    EXPECT_NE(first.path, second.path);
+    EXPECT_EQ(replace(path("song.tun"), "tune"), OpenStatus::ok);
+    EXPECT_EQ(contents("song.tun"), "tune");
+    // A name too long to take the target's name in it still gets a temporary name.
+    const std::string longName(250, 'n');
+    EXPECT_EQ(replace(path(longName), "long"), OpenStatus::ok);
+    EXPECT_EQ(contents(longName), "long");
+}
+
+TEST_F(PosixFileSystemTest, AReplacedFileKeepsItsPermissionBitsAndANewOneGetsTheUsual) {
+    makeFile("kept.txt", "old");
+    ::chmod(path("kept.txt").c_str(), 0640);
+    ASSERT_EQ(replace(path("kept.txt"), "new"), OpenStatus::ok);
+    EXPECT_EQ(modeOf("kept.txt"), 0640u);
+    const mode_t mask = ::umask(027);
+    ASSERT_EQ(replace(path("fresh.txt"), "new"), OpenStatus::ok);
+    ::umask(mask);
+    EXPECT_EQ(modeOf("fresh.txt"), 0640u);
+}
+
+TEST_F(PosixFileSystemTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
+    std::filesystem::create_directory(path("elsewhere"));
+    makeFile("elsewhere/real.tun", "old");
+    std::filesystem::create_symlink("elsewhere/real.tun", path("SONG.TUN"));
+    // A link to a link, given by an absolute path.
+    std::filesystem::create_symlink(path("SONG.TUN"), path("ALIAS.TUN"));
+    ASSERT_EQ(replace(path("SONG.TUN"), "new"), OpenStatus::ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("SONG.TUN")));
+    EXPECT_EQ(contents("elsewhere/real.tun"), "new");
+    ASSERT_EQ(replace(path("ALIAS.TUN"), "newer"), OpenStatus::ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("ALIAS.TUN")));
+    EXPECT_EQ(contents("elsewhere/real.tun"), "newer");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ALIAS.TUN", "SONG.TUN", "elsewhere"}));
+    // A link that leads nowhere yet: the file is made where it leads.
+    std::filesystem::create_symlink("elsewhere/later.tun", path("LATER.TUN"));
+    ASSERT_EQ(replace(path("LATER.TUN"), "made"), OpenStatus::ok);
+    EXPECT_EQ(contents("elsewhere/later.tun"), "made");
+    // A loop of links cannot be written.
+    std::filesystem::create_symlink("LOOP2", path("LOOP1"));
+    std::filesystem::create_symlink("LOOP1", path("LOOP2"));
+    EXPECT_EQ(replace(path("LOOP1"), "x"), OpenStatus::otherFailure);
+}
+
+TEST_F(PosixFileSystemTest, ANewNameIsNeverTakenFromAnotherFile) {
+    makeFile("taken.tun", "theirs");
+    EXPECT_EQ(replace(path("taken.tun"), "mine", ReplaceMode::createNew), OpenStatus::nameTaken);
+    EXPECT_EQ(contents("taken.tun"), "theirs");
+    // The name is taken between the open and the commit.
+    OpenResult out = openReplacement(fileSystem, path("late.tun"), ReplaceMode::createNew);
+    ASSERT_EQ(out.status, OpenStatus::ok);
+    out.handle->write("mine", 4);
+    makeFile("late.tun", "theirs");
+    EXPECT_EQ(out.handle->commit(), OpenStatus::nameTaken);
+    EXPECT_EQ(contents("late.tun"), "theirs");
+    // A link, even one that leads nowhere, takes its name.
+    std::filesystem::create_symlink("nowhere.tun", path("link.tun"));
+    EXPECT_EQ(replace(path("link.tun"), "mine", ReplaceMode::createNew), OpenStatus::nameTaken);
+    EXPECT_FALSE(std::filesystem::exists(path("nowhere.tun")));
+    EXPECT_EQ(replace(path("free.tun"), "mine", ReplaceMode::createNew), OpenStatus::ok);
+    EXPECT_EQ(contents("free.tun"), "mine");
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"free.tun", "late.tun", "link.tun", "taken.tun"}));
 }
 
 TEST_F(PosixFileSystemTest, MissingFileAndMissingDirectoryAreTold) {
     EXPECT_EQ(fileSystem.openForReading(path("none.txt")).status, OpenStatus::notFound);
     EXPECT_EQ(fileSystem.openForReading(path("nodir/x.txt")).status, OpenStatus::pathNotFound);
     EXPECT_EQ(fileSystem.openForReading(path("a/b/x.txt")).status, OpenStatus::pathNotFound);
-    EXPECT_EQ(fileSystem.openForWriting(path("nodir/x.txt")).status, OpenStatus::pathNotFound);
+    EXPECT_EQ(replace(path("nodir/x.txt"), "x"), OpenStatus::pathNotFound);
     makeFile("plain", "x");
     EXPECT_EQ(fileSystem.openForReading(path("plain/x.txt")).status, OpenStatus::pathNotFound);
-    EXPECT_EQ(fileSystem.openForWriting(path("plain/x.txt")).status, OpenStatus::pathNotFound);
+    EXPECT_EQ(replace(path("plain/x.txt"), "x"), OpenStatus::pathNotFound);
+    EXPECT_EQ(entries(), std::vector<std::string>{"plain"});
 }
 
-TEST_F(PosixFileSystemTest, ADirectoryCannotBeOpenedAsAFile) {
+// Names under which something other than a regular file stands: each is refused for reading
+// and for writing, at once and without a byte read or written, and stays what it was.
+TEST_F(PosixFileSystemTest, WhatIsNoRegularFileIsRefusedAtOnceBothWays) {
     std::filesystem::create_directory(path("sub"));
-    EXPECT_EQ(fileSystem.openForReading(path("sub")).status, OpenStatus::accessDenied);
-    EXPECT_EQ(fileSystem.openForWriting(path("sub")).status, OpenStatus::accessDenied);
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", path("zero"));
+    std::filesystem::create_symlink("/dev/null", path("null"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = path("socket");
+    const bool haveSocket = socketPath.size() < sizeof(address.sun_path);
+    if (haveSocket) {
+        socketPath.copy(address.sun_path, socketPath.size());
+        ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    }
+    std::vector<std::string> names = {"sub", "fifo", "zero", "null"};
+    if (haveSocket) names.push_back("socket");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fileSystem.openForReading(path(name)).status, OpenStatus::accessDenied);
+        EXPECT_EQ(replace(path(name), "x"), OpenStatus::accessDenied);
+    }
+    ::close(listening);
+    EXPECT_EQ(fileSystem.openForReading("/dev/zero").status, OpenStatus::accessDenied);
+    EXPECT_EQ(replace("/dev/null", "x"), OpenStatus::accessDenied);
+    EXPECT_TRUE(std::filesystem::is_fifo(path("fifo")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("zero")));
+    EXPECT_EQ(std::filesystem::read_symlink(path("null")), "/dev/null");
 }
 
-TEST_F(PosixFileSystemTest, AReadOnlyFileIsAccessDeniedForWriting) {
+TEST_F(PosixFileSystemTest, AFileOrDirectoryTheUserMayNotWriteIsAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is writable";
     makeFile("ro.txt", "keep");
     ::chmod(path("ro.txt").c_str(), 0444);
-    EXPECT_EQ(fileSystem.openForWriting(path("ro.txt")).status, OpenStatus::accessDenied);
+    EXPECT_EQ(replace(path("ro.txt"), "x"), OpenStatus::accessDenied);
     EXPECT_EQ(contents("ro.txt"), "keep");
     EXPECT_EQ(fileSystem.openForReading(path("ro.txt")).status, OpenStatus::ok);
     ::chmod(path("ro.txt").c_str(), 0000);
     EXPECT_EQ(fileSystem.openForReading(path("ro.txt")).status, OpenStatus::accessDenied);
+    // A file that may be written, in a directory that may not: there is no place beside it
+    // for the new content, so it is refused as well.
+    std::filesystem::create_directory(path("locked"));
+    makeFile("locked/open.txt", "keep");
+    ::chmod(path("locked").c_str(), 0555);
+    EXPECT_EQ(replace(path("locked/open.txt"), "x"), OpenStatus::accessDenied);
+    EXPECT_EQ(replace(path("locked/new.txt"), "x"), OpenStatus::accessDenied);
+    EXPECT_EQ(contents("locked/open.txt"), "keep");
 }
 
 TEST_F(PosixFileSystemTest, NoFreeHandleWhenTheProcessHasNoDescriptorLeft) {
@@ -158,15 +290,32 @@ TEST_F(PosixFileSystemTest, NoFreeHandleWhenTheProcessHasNoDescriptorLeft) {
     EXPECT_EXIT(openWithNoDescriptorLeft(file), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(PosixFileSystemTest, AFullDiskWritesShort) {
-    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-    OpenResult out = fileSystem.openForWriting("/dev/full");
-    ASSERT_EQ(out.status, OpenStatus::ok);
-    EXPECT_EQ(out.handle->write("abc", 3), 0u);
-    // And through the text layer: error 61.
-    TextFiles files(fileSystem);
-    files.openForWriting(1, "/dev/full");
-    EXPECT_EQ(errorOf([&] { files.writeText(1, "abc"); }), errors::kDiskFull);
+TEST_F(PosixFileSystemTest, CreatingTheStateDirectoryMakesEveryLevel) {
+    const std::string deep = path("a/b/c");
+    EXPECT_TRUE(fileSystem.createDirectories(deep));
+    EXPECT_TRUE(std::filesystem::is_directory(deep));
+    EXPECT_EQ(modeOf("a/b/c") & 0077, 0u);            // the state directory is the user's alone
+    EXPECT_TRUE(fileSystem.createDirectories(deep));  // it exists already
+    makeFile("plain", "x");
+    EXPECT_FALSE(fileSystem.createDirectories(path("plain/d")));
+}
+
+TEST_F(PosixFileSystemTest, TheStateDirectoryFollowsXdgStateHomeElseHome) {
+    const char* savedState = std::getenv("XDG_STATE_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string state = savedState ? savedState : "";
+    const std::string home = savedHome ? savedHome : "";
+    ::setenv("XDG_STATE_HOME", "/x/state", 1);
+    ::setenv("HOME", "/h", 1);
+    EXPECT_EQ(fileSystem.stateDirectory(), "/x/state/plectra");
+    ::setenv("XDG_STATE_HOME", "relative", 1);  // only an absolute path counts
+    EXPECT_EQ(fileSystem.stateDirectory(), "/h/.local/state/plectra");
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(fileSystem.stateDirectory(), "/h/.local/state/plectra");
+    ::unsetenv("HOME");
+    EXPECT_EQ(fileSystem.stateDirectory(), "");
+    if (savedState) ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    if (savedHome) ::setenv("HOME", home.c_str(), 1);
 }
 
 TEST_F(PosixFileSystemTest, HandlesCloseTheirDescriptorsWhichAreNotInherited) {
@@ -175,12 +324,15 @@ TEST_F(PosixFileSystemTest, HandlesCloseTheirDescriptorsWhichAreNotInherited) {
     {
         OpenResult in = fileSystem.openForReading(path("f.txt"));
         ASSERT_EQ(in.status, OpenStatus::ok);
+        TemporaryFile out = fileSystem.createTemporaryBeside(path("g.txt"));
+        ASSERT_EQ(out.status, OpenStatus::ok);
         std::set<int> now = openDescriptors();
         std::vector<int> added;
         std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
                             std::back_inserter(added));
-        ASSERT_EQ(added.size(), 1u);
-        EXPECT_NE(::fcntl(added[0], F_GETFD) & FD_CLOEXEC, 0);
+        ASSERT_EQ(added.size(), 2u);
+        for (int descriptor : added) EXPECT_NE(::fcntl(descriptor, F_GETFD) & FD_CLOEXEC, 0);
+        fileSystem.remove(out.path);
     }
     EXPECT_EQ(openDescriptors(), before);
     {
@@ -188,8 +340,12 @@ TEST_F(PosixFileSystemTest, HandlesCloseTheirDescriptorsWhichAreNotInherited) {
         files.openForReading(1, path("f.txt"));
         files.openForWriting(2, path("g.txt"));
         EXPECT_EQ(openDescriptors().size(), before.size() + 2);
+        files.writeText(2, "g");
+        files.closeFile(2);
+        EXPECT_EQ(openDescriptors().size(), before.size() + 1);
     }
     EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(contents("G.TXT"), "g");
 }
 
 TEST_F(PosixFileSystemTest, ExistsAndListDirectory) {
@@ -211,7 +367,7 @@ TEST_F(PosixFileSystemTest, ANameWithANulByteIsNeverCut) {
     makeFile("ab", "x");
     const std::string name = path("ab") + std::string("\0.tun", 5);
     EXPECT_NE(fileSystem.openForReading(name).status, OpenStatus::ok);
-    EXPECT_NE(fileSystem.openForWriting(name).status, OpenStatus::ok);
+    EXPECT_NE(replace(name, "y"), OpenStatus::ok);
     EXPECT_EQ(contents("ab"), "x");
 }
 
@@ -257,6 +413,11 @@ TEST_F(PosixFileSystemTest, TheTextLayerReportsRealFailures) {
                   errors::kPermissionDenied);
         EXPECT_EQ(contents("RO.TUN"), "keep");
     }
+    ASSERT_EQ(::mkfifo(path("FIFO.TUN").c_str(), 0600), 0);
+    EXPECT_EQ(errorOf([&] { files.openForReading(1, path("fifo.tun")); }),
+              errors::kPermissionDenied);
+    EXPECT_EQ(errorOf([&] { files.openForWriting(1, path("fifo.tun")); }),
+              errors::kPermissionDenied);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "files/file_replacement.h"
+
 namespace plectra::zzt {
 
 namespace {
@@ -133,13 +135,20 @@ bool writeOutput(const CommandLine& line, CommandContext& context, std::string_v
         context.out.flush();
         return static_cast<bool>(context.out);
     }
-    OpenResult opened = context.fileSystem.openForWriting(*path);
+    // The file is replaced whole, or stays as it was.
+    OpenResult opened = openReplacement(context.fileSystem, *path);
     if (opened.status != OpenStatus::ok || !opened.handle) {
         context.err << kProgramName << ": " << *path << ": cannot be written\n";
         return false;
     }
-    if (opened.handle->write(bytes.data(), bytes.size()) != bytes.size()) {
+    const bool whole = opened.handle->write(bytes.data(), bytes.size()) == bytes.size();
+    const OpenStatus committed = whole ? opened.handle->commit() : OpenStatus::diskFull;
+    if (committed == OpenStatus::diskFull) {
         context.err << kProgramName << ": " << *path << ": the disk is full\n";
+        return false;
+    }
+    if (committed != OpenStatus::ok) {
+        context.err << kProgramName << ": " << *path << ": cannot be written\n";
         return false;
     }
     return true;

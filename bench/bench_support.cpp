@@ -1,3 +1,4 @@
+// Tunes for the benchmarks, made by New and the X command.
 #include "bench_support.h"
 
 #include <stdexcept>

@@ -18,6 +18,7 @@
 namespace plectra::bench {
 namespace {
 
+// Draws the editor screen of an empty tune.
 void BM_EditorScreenEmptyTune(benchmark::State& state) {
     testing::Scenario scenario;
     resetTune(scenario);
@@ -28,6 +29,7 @@ void BM_EditorScreenEmptyTune(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorScreenEmptyTune);
 
+// Draws the editor screen of a full tune, whose tab lines wrap.
 void BM_EditorScreenFullTune(benchmark::State& state) {
     testing::Scenario scenario;
     fillTune(scenario);
@@ -63,6 +65,7 @@ void BM_PutNoteCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_PutNoteCycle);
 
+// Writes numbers of every form as text.
 void BM_NumberToText(benchmark::State& state) {
     static constexpr std::array<float, 8> kNumbers = {0.0f, 5.0f,        20.0f,       -3.0f,
                                                       2.5f, 3.14159265f, 12345678.0f, 0.00000001f};

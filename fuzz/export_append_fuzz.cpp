@@ -54,6 +54,7 @@ bool oldLines(std::string_view old, std::string& lines) {
     }
 }
 
+// The lines the export adds for the tune: the tab block or the "#PLAY " line.
 std::string newContent(const plectra::TuneState& tune, bool tab) {
     if (!tab) return "#PLAY " + tune.codeText + "\r\n";
     std::string block = "\r\n";

@@ -16,6 +16,7 @@ inline void check(bool holds, const char* what) {
     std::abort();
 }
 
+// The fuzzer's input as bytes of text.
 inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }

@@ -15,6 +15,7 @@ namespace {
 
 using plectra::fuzz::check;
 
+// Takes every key the translator holds; gives how many there were.
 std::size_t drain(plectra::KeyTranslator& translator) {
     std::size_t count = 0;
     while (const std::optional<plectra::Key> key = translator.take()) {

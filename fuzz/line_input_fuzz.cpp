@@ -25,6 +25,7 @@ using plectra::fuzz::check;
 
 constexpr std::size_t kMaxEntry = 255;
 
+// The input cut into keys: a 0 byte and the byte after it make one extended key.
 std::vector<Key> keysOf(std::string_view bytes) {
     std::vector<Key> keys;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -43,6 +44,7 @@ struct Expected {
     std::string entry;
 };
 
+// Line input's rules on the keys, kept apart from the console's code.
 Expected model(const std::vector<Key>& keys, std::size_t& next) {
     Expected expected;
     while (next < keys.size()) {
@@ -67,6 +69,7 @@ Expected model(const std::vector<Key>& keys, std::size_t& next) {
     return expected;
 }
 
+// Fails when the cursor stands off the screen.
 void checkCursor(const plectra::Console& console) {
     const plectra::Screen& screen = console.screen();
     check(screen.cursorRow >= 1 && screen.cursorRow <= plectra::kRows, "cursor row off screen");

@@ -14,6 +14,7 @@ namespace {
 
 using plectra::fuzz::check;
 
+// True when a row of the screen holds the fatal error report.
 bool screenShowsReport(const plectra::testing::Scenario& scenario) {
     for (int row = 1; row <= plectra::kRows; ++row) {
         const std::string text = scenario.row(row);

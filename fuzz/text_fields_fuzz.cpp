@@ -35,6 +35,8 @@ struct Reading {
     friend bool operator==(const Reading&, const Reading&) = default;
 };
 
+// Reads the file field by field, text or number as the plan's bits choose, until a fatal error
+// ends the reading (error 62 at the end of the file).
 Reading readAll(std::string_view bytes, std::uint8_t plan, std::optional<std::size_t> chunk) {
     plectra::testing::MemoryFileSystem fileSystem;
     fileSystem.addFile("F", bytes);

@@ -10,6 +10,7 @@ namespace plectra {
 // A uniform source of values in [0, 1) that starts from the same fixed state on every run.
 class RandomSource {
   public:
+    // The next value; the sequence is the same on every run.
     float next();
 
   private:

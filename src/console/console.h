@@ -15,6 +15,7 @@ namespace plectra {
 
 class Console {
   public:
+    // Draws on and reads keys from the terminal; the screen starts blank, grey on black.
     explicit Console(Terminal& terminal) : terminal_(terminal) {}
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -49,16 +50,24 @@ class Console {
     // Ends the program, leaving the screen as it stands.
     [[noreturn]] void endProgram(int exitStatus = 0);
 
+    // The cells and the cursor as they stand; the colours for the next character; whether the
+    // last character filled column 80 of the bottom row and the wrap waits for the next one.
     const Screen& screen() const { return screen_; }
     Attribute colours() const { return colours_; }
     bool pendingWrap() const { return pendingWrap_; }
 
   private:
+    // Echoes the prompt and "? ", then takes the edited entry up to Enter (line_input.cpp).
     std::string readEntry(std::optional<std::string_view> prompt);
+    // Passes a key on, or ends the program when it is the break key.
     Key readKey(Key key);
+    // Writes one character at the cursor and moves on, wrapping and scrolling as the rules say.
     void writeCharacter(unsigned char c);
+    // Moves rows 2 to 24 up one row and blanks row 24; the cursor goes to its start.
     void scrollTextWindow();
+    // Takes the cursor back over the last echoed character and blanks its cell.
     void eraseLastEchoed();
+    // Moves the cursor one row down, scrolling the text window at its bottom.
     void advanceRow();
 
     Terminal& terminal_;

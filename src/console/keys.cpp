@@ -1,3 +1,4 @@
+// The scan codes of Alt with a letter or a digit.
 #include "console/keys.h"
 
 namespace plectra::keys {

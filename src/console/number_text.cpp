@@ -117,6 +117,7 @@ std::string numberToText(float number) {
 
 namespace {
 
+// True for 0 to 9.
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }

@@ -11,6 +11,7 @@
 
 namespace plectra {
 
+// How an open ended; the file layer turns each failure into its error number.
 enum class OpenStatus {
     ok,
     notFound,
@@ -22,6 +23,7 @@ enum class OpenStatus {
     otherFailure
 };
 
+// One open file.
 class FileHandle {
   public:
     virtual ~FileHandle() = default;
@@ -39,6 +41,7 @@ class FileHandle {
     virtual OpenStatus commit() { return OpenStatus::ok; }
 };
 
+// What an open gives: a status, and the open file when it is ok.
 struct OpenResult {
     OpenStatus status = OpenStatus::otherFailure;
     std::unique_ptr<FileHandle> handle;  // set when status is ok
@@ -64,6 +67,7 @@ struct TemporaryFile {
     std::string path;
 };
 
+// The files and directories the program can reach.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;

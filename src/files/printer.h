@@ -3,6 +3,7 @@
 
 namespace plectra {
 
+// What the printer answers to a character or to the end of a job.
 enum class PrinterStatus { accepted, outOfPaper, ioError, timeout };
 
 class Printer {

@@ -27,6 +27,7 @@ constexpr int kPrinterWidth = 80;
     throw FatalError{errorNumber, locations::kPrinter};
 }
 
+// Goes on when the printer accepted, else ends the program with its fault.
 void check(PrinterStatus status) {
     if (status != PrinterStatus::accepted) printerFault(status);
 }

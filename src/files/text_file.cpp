@@ -27,6 +27,7 @@ constexpr char kCtrlZ = '\x1A';
 
 enum class Mode { reading, writing };
 
+// Raises the fatal error report with the number and the location.
 [[noreturn]] void fail(int errorNumber, int location) {
     throw FatalError{errorNumber, location};
 }
@@ -115,6 +116,7 @@ TextFiles::~TextFiles() {
 
 namespace {
 
+// True for file numbers 1 and 2.
 bool validFileNumber(int fileNumber) {
     return fileNumber >= 1 && fileNumber <= kFileNumbers;
 }

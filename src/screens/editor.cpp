@@ -1,3 +1,4 @@
+// The editor screen (tab, code line, legend) and the command loop that runs one command a key.
 #include "screens/editor.h"
 
 #include <array>
@@ -62,6 +63,7 @@ constexpr std::array<LegendItem, 8> kLegendRow22 = {{
     {"ait !", kWordColour},
 }};
 
+// One legend row: each item in its colour, then the line end.
 template <std::size_t N>
 void printLegendRow(Console& console, const std::array<LegendItem, N>& items) {
     for (const LegendItem& item : items) {
@@ -71,12 +73,14 @@ void printLegendRow(Console& console, const std::array<LegendItem, N>& items) {
     console.endLine();
 }
 
+// A green rule of "═" across 78 columns.
 void printRule(Console& console) {
     console.setColours(2);
     console.printText(std::string(78, '\xCD'));
     console.endLine();
 }
 
+// One tab line: its label in green when it is the current line, then every column's cell.
 void drawTabLine(const TuneState& tune, Console& console, int line) {
     if (tune.currentLine == static_cast<float>(line)) console.setColours(2);
     console.printText(std::string(1, static_cast<char>('A' + line - 1)) + kLineCell);
@@ -96,6 +100,7 @@ void lineDown(TuneState& tune) {
     if (tune.currentLine > static_cast<float>(kTabLines)) tune.currentLine = kTabLines;
 }
 
+// "-": one line towards A.
 void lineUp(TuneState& tune) {
     tune.currentLine -= 1.0f;
     if (tune.currentLine < 1.0f) tune.currentLine = 1.0f;

@@ -1,3 +1,5 @@
+// The title screen with its credits, and the main menu that hands over to New, Load or the
+// farewell.
 #include "screens/start_up.h"
 
 #include <string>
@@ -19,6 +21,7 @@ static_assert(kBanner.size() == 21);
 constexpr std::string_view kProgramName = "  PLECTRA  ";
 static_assert(kProgramName.size() == 11);
 
+// Prints the text and ends the line.
 void printLine(Console& console, std::string_view text) {
     console.printText(text);
     console.endLine();

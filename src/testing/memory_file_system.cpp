@@ -1,3 +1,5 @@
+// The in-memory file system: stored bytes under exact paths, directories, and the failures a
+// test sets up.
 #include "testing/memory_file_system.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@ std::string directoryKey(std::string directory) {
     return directory;
 }
 
+// The name after the last "/".
 std::string lastComponent(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -28,6 +28,7 @@ enum class FileStep { create, write, sync, close, rename, syncDirectory };
 
 class MemoryFileSystem : public FileSystem {
   public:
+    // An empty file system: only the current directory and "/".
     MemoryFileSystem() = default;
     MemoryFileSystem(const MemoryFileSystem&) = delete;
     MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
@@ -42,6 +43,7 @@ class MemoryFileSystem : public FileSystem {
     void addSpecialFile(const std::string& path);
     // A symbolic link: the path leads to the target (relative to the link's directory).
     void addLink(const std::string& path, const std::string& target);
+    // Removes a file; a missing one is passed over.
     void removeFile(const std::string& path);
     // A read-only file: opening it for writing gives accessDenied (also while no file of that
     // path is stored, as in a directory that cannot be written); reading still works.
@@ -73,6 +75,7 @@ class MemoryFileSystem : public FileSystem {
     std::string contents(const std::string& path) const;
     // Every stored file path, sorted (links and special files are not listed).
     std::vector<std::string> filePaths() const;
+    // How many handles are open now.
     std::size_t openHandles() const { return shared_->openHandles; }
     // The paths given to openForReading, and to inspect (the first step of writing a file), in
     // order, successful or not.
@@ -85,7 +88,9 @@ class MemoryFileSystem : public FileSystem {
     const std::vector<std::string>& steps() const { return shared_->steps; }
 
     // --- FileSystem -----------------------------------------------------------------------
+    // Opens a stored file for reading, after the failures set up for the path.
     OpenResult openForReading(const std::string& path) override;
+    // The steps of writing, as file_system.h gives them, on the stored files.
     PathInfo inspect(const std::string& path) override;
     TemporaryFile createTemporaryBeside(const std::string& path) override;
     OpenStatus rename(const std::string& from, const std::string& to) override;
@@ -94,6 +99,7 @@ class MemoryFileSystem : public FileSystem {
     OpenStatus syncDirectory(const std::string& directory) override;
     // True for a stored file, a link or a special file; false for a directory.
     bool fileExists(const std::string& path) override;
+    // The names of the files and directories stored directly in the directory.
     std::vector<std::string> listDirectory(const std::string& directory) override;
     bool createDirectories(const std::string& path) override;
     std::string installedDataDirectory() override { return installedDataDirectory_; }
@@ -119,6 +125,7 @@ class MemoryFileSystem : public FileSystem {
   private:
     // The status an open of the path meets before any file is looked at, or nullopt.
     std::optional<OpenStatus> injectedFailure(const std::string& path) const;
+    // True for a directory that is stored, the current directory and "/".
     bool directoryExists(const std::string& directory) const;
     // The path with its links followed; nullopt for a loop.
     std::optional<std::string> followLinks(const std::string& path) const;

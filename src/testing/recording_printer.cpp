@@ -1,3 +1,4 @@
+// The recording printer: keeps every character, faults where the test says.
 #include "testing/recording_printer.h"
 
 namespace plectra::testing {

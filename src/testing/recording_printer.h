@@ -8,9 +8,12 @@
 
 namespace plectra::testing {
 
+// A Printer that keeps what it was sent.
 class RecordingPrinter : public Printer {
   public:
+    // Records the character, or reports the fault set up for it.
     PrinterStatus put(unsigned char c) override;
+    // Counts the job, and reports the fault set up for its end.
     PrinterStatus endJob() override;
 
     // Reports the fault for the character after `acceptedBefore` accepted ones.
@@ -18,6 +21,7 @@ class RecordingPrinter : public Printer {
     // Reports the fault when the job ends, after every character was accepted.
     void failEndJob(PrinterStatus fault) { endJobFault_ = fault; }
 
+    // Every character accepted, and how many jobs were ended.
     const std::string& printed() const { return printed_; }
     int jobsEnded() const { return jobsEnded_; }
     // How many characters were answered with the fault.

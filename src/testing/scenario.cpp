@@ -1,3 +1,4 @@
+// A whole program run on the test doubles, ended by the program or by the script running out.
 #include "testing/scenario.h"
 
 #include "screens/editor.h"

@@ -18,8 +18,10 @@ namespace plectra::testing {
 // How a scenario's run ended.
 enum class RunEnd { programEnded, scriptRanOut };
 
+// The program with its test doubles, wired as main wires the real ones.
 class Scenario {
   public:
+    // A program on a blank screen, with no keys typed and no files.
     Scenario();
 
     // Runs the program from its start until it ends or waits for a key after the script.
@@ -30,6 +32,7 @@ class Scenario {
     // The exit status when the program ended.
     int exitStatus() const { return exitStatus_; }
 
+    // The screen, and one row of it as bytes without its trailing blanks.
     const Screen& screen() const { return console.screen(); }
     std::string row(int number) const { return rowTrimmed(console.screen(), number); }
     // The row as UTF-8, for readable failures.
@@ -38,6 +41,7 @@ class Scenario {
     int foreground(int rowNumber, int column) const {
         return console.screen().at(rowNumber, column).attribute.foreground();
     }
+    // Background of a cell.
     int background(int rowNumber, int column) const {
         return console.screen().at(rowNumber, column).attribute.background();
     }

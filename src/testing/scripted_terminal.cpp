@@ -1,3 +1,4 @@
+// The scripted keyboard, and the screen read back as rows of text.
 #include "testing/scripted_terminal.h"
 
 #include "console/cp437.h"

@@ -23,9 +23,12 @@ class ScriptedTerminal : public Terminal {
     // How many polls give "" before each queued key is delivered by pollKey.
     void setIdlePolls(int polls) { idlePolls_ = idleLeft_ = polls; }
 
+    // The next queued key (pollKey after the idle polls); waitKey throws ScriptExhausted
+    // when none is left.
     Key pollKey(const Screen& screen) override;
     Key waitKey(const Screen& screen) override;
 
+    // How many keys are still queued, and how often the program polled and waited.
     std::size_t keysLeft() const { return keys_.size(); }
     int pollCount() const { return pollCount_; }
     int waitCount() const { return waitCount_; }

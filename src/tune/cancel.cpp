@@ -1,3 +1,4 @@
+// M: takes the last note back, with its column and the code text it added.
 #include <algorithm>
 
 #include "console/message_box.h"
@@ -8,6 +9,7 @@ namespace plectra {
 
 namespace {
 
+// Blanks every cell of the column.
 void emptyColumn(TuneState& tune, float column) {
     for (int line = 1; line <= kTabLines; ++line) {
         tune.cellGrid(column, static_cast<float>(line)).clear();

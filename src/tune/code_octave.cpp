@@ -1,3 +1,4 @@
+// The octave that ZZT reaches by playing a code text, and the signs that move it.
 #include "tune/code_octave.h"
 
 #include <algorithm>

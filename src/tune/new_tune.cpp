@@ -1,3 +1,4 @@
+// New: the tune emptied behind the progress screen.
 #include "tune/tune_commands.h"
 
 namespace plectra {

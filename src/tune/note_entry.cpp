@@ -1,3 +1,5 @@
+// X: the fret asked in the message box, and the note put at the next column of the current
+// line, into the tab and the code text.
 #include <cmath>
 #include <string>
 
@@ -20,6 +22,7 @@ void showMessage(Console& console, const char* message) {
     waitForKey(console);
 }
 
+// True for a whole number from lowest to highest.
 bool isWholeNumberIn(float value, float lowest, float highest) {
     return value >= lowest && value <= highest && value == std::trunc(value);
 }

@@ -1,3 +1,4 @@
+// The notes of standard tuning: open strings, frets as semitones, the names of #PLAY.
 #include "tune/note_table.h"
 
 #include <array>
@@ -28,6 +29,7 @@ constexpr std::array<OpenString, 6> kOpenStrings = {{
     {4, 0},   // e
 }};
 
+// Error 9: a line or fret that the table does not hold.
 [[noreturn]] void outsideTable() {
     throw FatalError{errors::kSubscriptOutOfRange, locations::kNoteTable};
 }

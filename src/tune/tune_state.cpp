@@ -1,3 +1,4 @@
+// The checked index of every tune array.
 #include "tune/tune_state.h"
 
 #include <cmath>

@@ -22,8 +22,10 @@ int checkedIndex(float index, int upperBound);
 template <typename T, int UpperBound>
 class BoundedArray {
   public:
+    // The item at the index, or error 9 outside 0..UpperBound.
     T& operator[](float index) { return items_[checkedIndex(index, UpperBound)]; }
     const T& operator[](float index) const { return items_[checkedIndex(index, UpperBound)]; }
+    // Sets every item, and gives the highest index.
     void fill(const T& value) { items_.fill(value); }
     static constexpr int upperBound() { return UpperBound; }
 
@@ -35,6 +37,7 @@ class BoundedArray {
 template <typename T>
 class TabGrid {
   public:
+    // The cell of a column and a line, or error 9 outside the grid.
     T& operator()(float column, float line) {
         return cells_[checkedIndex(column, kMaxColumnIndex)][checkedIndex(line, kTabLines)];
     }
@@ -46,6 +49,7 @@ class TabGrid {
     std::array<std::array<T, kTabLines + 1>, kMaxColumnIndex + 1> cells_{};
 };
 
+// Everything the editor keeps of the tune between commands.
 struct TuneState {
     float nextColumn = 0;
     float currentLine = 0;

@@ -1,3 +1,4 @@
+// The values of a line-input entry: text up to a comma or in quotes, decimal and "&" numbers.
 #include <gtest/gtest.h>
 
 #include <string>

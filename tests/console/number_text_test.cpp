@@ -1,3 +1,4 @@
+// The seven-digit number form, and decimal numbers read from text, round trips included.
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -72,6 +72,7 @@ class MeasureError(Exception):
 
 
 def now():
+    """The time in seconds, from the monotonic clock."""
     return time.monotonic_ns() / 1e9
 
 
@@ -79,6 +80,7 @@ class PtySession:
     """A program on a pseudo-terminal of its own, its output recorded and emulated."""
 
     def __init__(self, argv, rows=ROWS, columns=COLUMNS, work_dir=None):
+        """Starts the program on a new pseudo-terminal of the given size, in a scratch directory."""
         argv = [os.path.abspath(argv[0])] + list(argv[1:])
         self.work_dir = work_dir or tempfile.mkdtemp(prefix="plectra-measure-")
         self.own_dir = work_dir is None
@@ -117,12 +119,16 @@ class PtySession:
 
     @staticmethod
     def _set_size(fd, rows, columns):
+        """Gives the terminal behind fd its size."""
         fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     def resize(self, rows, columns):
+        """Changes the size of the program's terminal."""
         self._set_size(self.master, rows, columns)
 
     def _read_once(self, timeout):
+        """Reads what the program wrote within the timeout: its bytes, None for nothing, b""
+        at its end."""
         ready, _, _ = select.select([self.master], [], [], max(0.0, timeout))
         if not ready:
             return None
@@ -169,11 +175,13 @@ class PtySession:
         return self.chunks[first:]
 
     def send(self, data):
+        """Types the bytes; gives the time they were sent."""
         stamp = now()
         os.write(self.master, data)
         return stamp
 
     def status(self, *fields):
+        """The named fields of the program's /proc status, in KiB."""
         values = {}
         with open("/proc/%d/status" % self.pid) as status:
             for line in status:
@@ -183,6 +191,7 @@ class PtySession:
         return values
 
     def close(self):
+        """Ends the program if it still runs, and closes its terminal."""
         if self.exit_status is None:
             try:
                 os.kill(self.pid, signal.SIGKILL)
@@ -195,23 +204,28 @@ class PtySession:
             shutil.rmtree(self.work_dir, ignore_errors=True)
 
     def __enter__(self):
+        """The session itself, closed at the end of the with block."""
         return self
 
     def __exit__(self, *exc):
+        """Closes the session."""
         self.close()
 
 
 def burst_bytes(chunks):
+    """How many bytes the chunks hold."""
     return sum(len(data) for _, data in chunks)
 
 
 def last_time(chunks):
+    """When the last of the chunks was read."""
     if not chunks:
         raise MeasureError("the key drew nothing")
     return chunks[-1][0]
 
 
 def is_editor(screen):
+    """True for the editor screen with no message box over it."""
     return screen.text(18) == LEGEND and screen.text(10)[29:30] != "╔"
 
 
@@ -230,6 +244,8 @@ class Plectra:
     """A Plectra session driven key by key."""
 
     def __init__(self, binary, quiet):
+        """Starts the program and reads its title screen; a key counts as done when the program
+        has been quiet for `quiet` seconds."""
         self.session = PtySession([binary])
         self.quiet = quiet
         self.startup = self.session.burst(
@@ -251,6 +267,7 @@ class Plectra:
                 vt.lower_bound(before, after, erase=False)[0])
 
     def to_editor(self):
+        """Goes from the title screen through the menu to the editor of a new tune."""
         self.step(b" ", lambda s: s.text(7) == "your choice :", "the main menu")
         self.step(b"1\r", is_editor, "the editor after New")
 
@@ -270,16 +287,19 @@ class Plectra:
         return burst_bytes(chunks)
 
     def close(self):
+        """Ends the session."""
         self.session.close()
 
 
 def median(values):
+    """The median, or NaN for no values."""
     return statistics.median(values) if values else float("nan")
 
 
 # --- (a) start ---------------------------------------------------------------------------------
 
 def first_screen_time(argv, shown, quiet=0.1):
+    """Seconds from the start of the program to the last byte of its first screen, and its bytes."""
     with PtySession(argv) as session:
         chunks = session.burst(quiet, until=shown)
         elapsed = last_time(chunks) - session.started
@@ -289,6 +309,7 @@ def first_screen_time(argv, shown, quiet=0.1):
 
 
 def measure_start(binary, vim, repetitions):
+    """The start-up time and bytes of Plectra, and of vim when one is given for comparison."""
     plectra_times, vim_times, plectra_bytes, vim_bytes = [], [], [], []
     vim_shown = lambda s: any(s.text(r).startswith("~") for r in range(2, ROWS))  # noqa: E731
     title_shown = lambda s: s.contains(TITLE_LAST_ROW)  # noqa: E731
@@ -311,6 +332,7 @@ def measure_start(binary, vim, repetitions):
 # --- (b) keys, (c) New, frame --------------------------------------------------------------------
 
 def summarise(samples):
+    """The median time, bytes and lower bound of a key's samples, with the worst time."""
     times = [s[0] for s in samples]
     sizes = [s[1] for s in samples]
     bounds = [s[2] for s in samples]
@@ -326,6 +348,8 @@ def summarise(samples):
 
 
 def measure_keys(binary, repetitions, quiet):
+    """The time and bytes of the editor's keys: a line key, "+", X and its note, New, and a
+    full frame."""
     plectra = Plectra(binary, quiet)
     try:
         plectra.to_editor()
@@ -372,6 +396,7 @@ def measure_keys(binary, repetitions, quiet):
 # --- (d) wait ------------------------------------------------------------------------------------
 
 def frames_of(chunks, gap=0.008):
+    """How many frames the chunks make: chunks closer together than the gap are one frame."""
     frames = 0
     last = None
     for stamp, _ in chunks:
@@ -382,6 +407,7 @@ def frames_of(chunks, gap=0.008):
 
 
 def measure_wait(binary, repetitions, quiet, seconds=2.0):
+    """The frame rate and bytes per second of (W)ait, and how fast a key ends it."""
     plectra = Plectra(binary, quiet)
     rates, byte_rates, endings = [], [], []
     try:
@@ -429,6 +455,7 @@ def session_commands():
 
 
 def measure_memory(binary, commands, quiet):
+    """The peak and resident memory sampled every 50 commands over a long session."""
     plectra = Plectra(binary, quiet)
     samples = []
     try:
@@ -463,6 +490,7 @@ def measure_memory(binary, commands, quiet):
 # --- in-memory benchmarks --------------------------------------------------------------------------
 
 def run_benchmarks(bench_binary, repetitions):
+    """The in-memory benchmarks' median times, by name."""
     out = subprocess.run(
         [bench_binary, "--benchmark_format=json", "--benchmark_repetitions=%d" % repetitions,
          "--benchmark_report_aggregates_only=true"],
@@ -481,13 +509,16 @@ def run_benchmarks(bench_binary, repetitions):
 # --- The table ----------------------------------------------------------------------------------
 
 def verdict(ok):
+    """"met" or "MISSED"."""
     return "met" if ok else "MISSED"
 
 
 def table(results):
+    """The results as the rows of the performance table: measure, figure, target, verdict."""
     rows = []
 
     def add(measure, figure, target, ok):
+        """Adds a row; ok None gives no verdict."""
         rows.append((measure, figure, target, verdict(ok) if ok is not None else ""))
 
     start = results.get("start")
@@ -558,6 +589,7 @@ def table(results):
 
 
 def machine():
+    """The processor model and the number of cores."""
     model, cores = "unknown", os.cpu_count()
     try:
         out = subprocess.run(["lscpu"], capture_output=True, text=True).stdout
@@ -572,6 +604,7 @@ def machine():
 
 
 def main():
+    """Runs the measurements that the command line asks for and prints the table."""
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("plectra", help="the plectra binary")
     parser.add_argument("--bench", help="the plectra_bench binary (in-memory benchmarks)")

@@ -4,16 +4,19 @@
 
 #include "console/console.h"
 #include "console/program_end.h"
+#include "files/rescue_file.h"
 #include "files/text_file.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_file_system.h"
 #include "platform/spooler_printer.h"
+#include "screens/program.h"
 #include "screens/start_up.h"
 #include "tune/tune_state.h"
 
 int main() {
     using namespace plectra;
     int status = kExitFatalError;
+    RunOutcome outcome;
     try {
         NcursesTerminal terminal;
         // A file operation that a signal interrupts ends the program as the key reading would.
@@ -23,12 +26,18 @@ int main() {
         Console console(terminal);
         TuneState tune;
         Program program{console, tune, files, printer, {}};
-        status = runPlectra(program);
+        outcome = runPlectra(program);
+        status = outcome.exitStatus;
         files.closeAll();
-        terminal.finish(console.screen());
+        if (!outcome.unexpectedFailure) terminal.finish(console.screen());
     } catch (const std::exception& e) {
-        // The terminal adapter has already restored the terminal while unwinding.
-        std::fprintf(stderr, "plectra: unexpected failure: %s\n", e.what());
+        outcome.unexpectedFailure = e.what();
     }
+    // The terminal adapter has restored the terminal by now, so these lines stay readable.
+    if (outcome.unexpectedFailure) {
+        std::fprintf(stderr, "plectra: unexpected failure: %s\n",
+                     outcome.unexpectedFailure->c_str());
+    }
+    if (outcome.rescueFile) std::fputs(rescueNotice(*outcome.rescueFile).c_str(), stderr);
     return status;
 }

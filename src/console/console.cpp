@@ -135,8 +135,8 @@ void Console::fatalError(int errorNumber, int location) {
     endProgram(kExitFatalError);
 }
 
-void Console::endProgram(int exitStatus) {
-    throw ProgramEnd{exitStatus};
+void Console::endProgram(int exitStatus, EndChoice choice) {
+    throw ProgramEnd{exitStatus, choice};
 }
 
 }  // namespace plectra

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/program_end.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -48,7 +49,7 @@ class Console {
     // The fatal error report, then endProgram.
     [[noreturn]] void fatalError(int errorNumber, int location);
     // Ends the program, leaving the screen as it stands.
-    [[noreturn]] void endProgram(int exitStatus = 0);
+    [[noreturn]] void endProgram(int exitStatus = 0, EndChoice choice = EndChoice::notChosen);
 
     // The cells and the cursor as they stand; the colours for the next character; whether the
     // last character filled column 80 of the bottom row and the wrap waits for the next one.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/message_box.h"
+#include "console/number_text.h"
 #include "files/file_commands.h"
 #include "files/tune_file.h"
 
@@ -27,36 +28,39 @@ std::string askFileName(Console& console) {
 void saveTune(TuneState& tune, Console& console, TextFiles& files) {
     messageBox(console);
     saveTuneFile(tune, files, askFileName(console));
+    rememberFiled(tune);
 }
 
 void loadTune(TuneState& tune, Console& console, TextFiles& files) {
     messageBox(console);
     tune.appendAnswer = "";
-    loadTuneFile(tune, files, askFileName(console));
+    const std::string fileName = askFileName(console);
+    // Until the load has finished, the tune that a failure would lose is the one before it.
+    tune.beforeLoad = contentOf(tune);
+    loadTuneFile(tune, files, fileName);
+    tune.beforeLoad.reset();
+    rememberFiled(tune);
+}
+
+std::string tuneFileText(const TuneContent& content) {
+    std::string text;
+    const auto number = [&](float value) { text += numberToText(value) + "\r\n"; };
+    const auto item = [&](const std::string& value) { text += value + "\r\n"; };
+    number(content.nextColumn);
+    item(content.codeText);
+    number(content.noteOctave);
+    number(content.runningOctave);
+    for (const TuneContent::Cell& cell : content.cells) {
+        number(cell.fret);
+        item(cell.text);
+    }
+    number(content.currentLine);
+    return text;
 }
 
 void saveTuneFile(const TuneState& tune, TextFiles& files, std::string_view fileName) {
     files.openForWriting(kTuneFileNumber, fileName);
-    const auto number = [&](float value) {
-        files.writeNumber(kTuneFileNumber, value);
-        files.writeLineEnd(kTuneFileNumber);
-    };
-    const auto text = [&](const std::string& value) {
-        files.writeText(kTuneFileNumber, value);
-        files.writeLineEnd(kTuneFileNumber);
-    };
-    number(tune.nextColumn);
-    text(tune.codeText);
-    number(tune.noteOctave);
-    number(tune.runningOctave);
-    const float columns = tune.nextColumn;
-    for (float column = 1; column <= columns; ++column) {
-        for (int line = 1; line <= kTabLines; ++line) {
-            number(tune.fretGrid(column, static_cast<float>(line)));
-            text(tune.cellGrid(column, static_cast<float>(line)));
-        }
-    }
-    number(tune.currentLine);
+    files.writeText(kTuneFileNumber, tuneFileText(contentOf(tune)));
     files.closeFile(kTuneFileNumber);
 }
 

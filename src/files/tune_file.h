@@ -2,12 +2,17 @@
 // the programs that take tunes in or out without the editor's prompts.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "files/text_file.h"
+#include "tune/filed_tunes.h"
 #include "tune/tune_state.h"
 
 namespace plectra {
+
+// The bytes of the tune file that holds the content: one item per line, each ended by CR LF.
+std::string tuneFileText(const TuneContent& content);
 
 // Writes the tune to the file of that name, as file number 1; a failure raises FatalError.
 void saveTuneFile(const TuneState& tune, TextFiles& files, std::string_view fileName);

@@ -11,7 +11,7 @@ void farewell(Console& console) {
     console.printText(
         "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!");
     console.endLine();
-    console.endProgram(kExitFarewell);
+    console.endProgram(kExitFarewell, EndChoice::chosenByUser);
 }
 
 }  // namespace plectra

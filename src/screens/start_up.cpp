@@ -117,8 +117,8 @@ void mainMenu(Program& program) {
     }
 }
 
-int runPlectra(Program& program) {
-    return runUntilEnd(program, [](Program& p) {
+RunOutcome runPlectra(Program& program) {
+    return runToEnd(program, [](Program& p) {
         showTitle(p.console);
         mainMenu(p);
     });

@@ -6,9 +6,10 @@
 
 namespace plectra {
 
-// Runs the program from the title screen to its end; gives the exit status. Every way out
-// (farewell, fatal error report, break key) arrives here with the files closed.
-int runPlectra(Program& program);
+// Runs the program from the title screen to its end; gives the exit status and the rescue file
+// written, if any. Every way out (farewell, fatal error report, break key, signal) arrives here
+// with the files closed.
+RunOutcome runPlectra(Program& program);
 
 // Draws the title screen with the credits and waits for any key.
 void showTitle(Console& console);

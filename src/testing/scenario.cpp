@@ -21,12 +21,16 @@ RunEnd Scenario::guarded(Body body) {
 }
 
 RunEnd Scenario::run() {
-    return guarded([this] { exitStatus_ = runPlectra(program); });
+    return guarded([this] { finish(runPlectra(program)); });
 }
 
 RunEnd Scenario::runEditor() {
-    return guarded(
-        [this] { exitStatus_ = runUntilEnd(program, [](Program& p) { commandLoop(p); }); });
+    return guarded([this] { finish(runToEnd(program, [](Program& p) { commandLoop(p); })); });
+}
+
+void Scenario::finish(const RunOutcome& outcome) {
+    exitStatus_ = outcome.exitStatus;
+    outcome_ = outcome;
 }
 
 }  // namespace plectra::testing

@@ -2,6 +2,7 @@
 // scripted keyboard, with an in-memory file system and a recording printer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ class Scenario {
 
     // The exit status when the program ended.
     int exitStatus() const { return exitStatus_; }
+    // The rescue file written when the program ended, if any.
+    const std::optional<std::string>& rescueFile() const { return outcome_.rescueFile; }
+    // What an exception that nobody expected said, if one ended the program.
+    const std::optional<std::string>& unexpectedFailure() const {
+        return outcome_.unexpectedFailure;
+    }
 
     // The screen, and one row of it as bytes without its trailing blanks.
     const Screen& screen() const { return console.screen(); }
@@ -57,7 +64,9 @@ class Scenario {
   private:
     template <typename Body>
     RunEnd guarded(Body body);
+    void finish(const RunOutcome& outcome);
     int exitStatus_ = -1;
+    RunOutcome outcome_;
 };
 
 }  // namespace plectra::testing

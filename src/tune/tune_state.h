@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tune/tune_content.h"
 
 namespace plectra {
 
@@ -66,6 +69,11 @@ struct TuneState {
     std::string appendAnswer;
     std::string lastTabName;
     std::string lastCodeName;
+    // The contents of the tune files written (S) or read (L) in this run, and, while a load
+    // runs, the tune as it stood when the load began: what an end the user did not choose
+    // compares the tune with to tell whether it must be rescued.
+    std::vector<TuneContent> filedContents;
+    std::optional<TuneContent> beforeLoad;
 };
 
 }  // namespace plectra

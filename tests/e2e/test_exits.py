@@ -16,10 +16,10 @@ missing tune file (53), a tune file that ends early (62), a column count beyond 
 a save into a missing directory (76) and a name with "*" (64); the break key Ctrl-C in the
 editor and at a line input; SIGINT, SIGTERM (also while the (W)ait pictures run) and SIGHUP sent
 to the process; the terminal closed (tmux kill-pane), after which the process must be gone
-(there is no terminal left whose modes could be read); and an exception nobody expected:
-std::bad_alloc, reached by loading a tune file whose code text is larger than the memory the
-process may have (ulimit -v); skipped for a build with AddressSanitizer, which cannot run under
-such a limit.
+(there is no terminal left whose modes could be read); and running out of memory, which ends
+with the fatal error report of error 7: reached by loading a tune file whose code text is larger
+than the memory the process may have (ulimit -v); skipped for a build with AddressSanitizer,
+which cannot run under such a limit.
 """
 
 import os
@@ -192,11 +192,11 @@ def sanitized(binary):
         return b"__asan_init" in f.read()
 
 
-def unexpected_exception(binary, work_dir, fresh_modes):
+def out_of_memory(binary, work_dir, fresh_modes):
     """A tune file whose code text needs more memory than the process may have: the load runs
-    out of memory (std::bad_alloc), which no part of the program expects."""
+    out of memory (std::bad_alloc), which ends the program with the report of error 7."""
     if sanitized(binary):
-        print("skipped: unexpected exception (out of memory): the binary is built with "
+        print("skipped: out of memory: the binary is built with "
               "AddressSanitizer")
         return
     with open(os.path.join(work_dir, "HUGE.TUN"), "wb") as f:
@@ -209,8 +209,8 @@ def unexpected_exception(binary, work_dir, fresh_modes):
         # code text of 16 MB.
         f.write("#!/bin/sh\nulimit -v 16384\nexec %s\n" % shlex.quote(binary))
     os.chmod(wrapper, os.stat(wrapper).st_mode | stat.S_IXUSR)
-    way_out = ("unexpected exception (out of memory in a load)", {}, load_from_menu("huge"),
-               nothing, 1, "plectra: unexpected failure: std::bad_alloc")
+    way_out = ("out of memory in a load: the fatal error report of error 7", {},
+               load_from_menu("huge"), nothing, 1, "Error 7 at pgm-ctr: 4010")
     run_way_out(wrapper, work_dir, way_out, fresh_modes)
     os.remove(os.path.join(work_dir, "HUGE.TUN"))
 
@@ -222,7 +222,7 @@ def main():
         for way_out in WAYS_OUT:
             run_way_out(binary, work_dir, way_out, fresh_modes)
         terminal_closed(binary, work_dir)
-        unexpected_exception(binary, work_dir, fresh_modes)
+        out_of_memory(binary, work_dir, fresh_modes)
     return checks.exit_code()
 
 

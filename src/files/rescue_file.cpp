@@ -71,8 +71,8 @@ std::string rescueNotice(const std::string& path) {
     for (std::size_t i = slash == std::string::npos ? 0 : slash + 1; i < name.size(); ++i) {
         if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
     }
-    return "plectra: the tune was not saved; it is kept in " + path +
-           " (to load it: menu choice 2, then the name " + name + ")\n";
+    return "plectra: the tune is kept in " + path + "; to load it, choose 2 and type: " + name +
+           "\n";
 }
 
 }  // namespace plectra

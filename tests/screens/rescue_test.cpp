@@ -240,9 +240,8 @@ TEST(RescueTest, ACurrentDirectoryThatCannotTakeItSendsItToTheStateDirectory) {
     EXPECT_EQ(rowsLoaded(s.fileSystem.contents(path), path, "/home/u/.local/state/plectra/rescue"),
               rowsAfter(kTwoNotes));
     EXPECT_EQ(rescueNotice(path),
-              "plectra: the tune was not saved; it is kept in " + path +
-                  " (to load it: menu choice 2, then the name /home/u/.local/state/plectra/rescue)"
-                  "\n");
+              "plectra: the tune is kept in " + path +
+                  "; to load it, choose 2 and type: /home/u/.local/state/plectra/rescue\n");
 }
 
 TEST(RescueTest, WhenNoPlaceTakesItTheProgramStillEnds) {
@@ -259,11 +258,10 @@ TEST(RescueTest, WhenNoPlaceTakesItTheProgramStillEnds) {
 
 TEST(RescueTest, TheNoticeNamesTheFileAndTheNameToLoadItBy) {
     EXPECT_EQ(rescueNotice("RESCUE.TUN"),
-              "plectra: the tune was not saved; it is kept in RESCUE.TUN (to load it: menu "
-              "choice 2, then the name rescue)\n");
+              "plectra: the tune is kept in RESCUE.TUN; to load it, choose 2 and type: rescue\n");
     EXPECT_EQ(rescueNotice("RESCUE12.TUN"),
-              "plectra: the tune was not saved; it is kept in RESCUE12.TUN (to load it: menu "
-              "choice 2, then the name rescue12)\n");
+              "plectra: the tune is kept in RESCUE12.TUN; to load it, choose 2 and type: "
+              "rescue12\n");
 }
 
 }  // namespace

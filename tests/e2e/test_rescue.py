@@ -1,0 +1,227 @@
+"""Every end that the user did not choose leaves the tune in a rescue file, in a real terminal
+(tmux, 80 x 25).
+
+argv[1]: the plectra binary; argv[2]: the source tree.
+
+For each end of the table below, with two notes entered: RESCUE.TUN appears in the working
+directory, the line on standard error names it and how to load it, `stty -g` afterwards equals
+the one before, and the file holds the tune. The first rescue is loaded back with menu choice 2
+and the name "rescue" and shows the same tab rows and code text row as the editor did before the
+end; every other rescue of the same notes must be byte for byte that file. A second end while
+RESCUE.TUN exists writes RESCUE1.TUN and leaves RESCUE.TUN alone. The terminal closed (tmux
+kill-pane) leaves no terminal to read, but RESCUE.TUN. After Quit with "y" and after an
+untouched New ended by a signal, no rescue file is written.
+"""
+
+import os
+import signal
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
+                     program_pid, put_note, to_menu)
+
+checks = Checks()
+
+NOTICE = "plectra: the tune is kept in %s; to load it, choose 2 and type: %s"
+SIGNALS_NOW = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
+# The signals that end the program once the terminal adapter handles all of them.
+SIGNALS_LATER = [signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU,
+                 signal.SIGXFSZ]
+
+
+def tune_rows(screen):
+    """The tab rows and the code text row of the editor."""
+    return [screen.text(row) for row in range(3, 9)] + [screen.text(14)]
+
+
+def enter_notes(session):
+    """New, then fret 3 on line F and fret 5 on line A; gives the editor's tune rows."""
+    open_new_tune(session)
+    put_note(session, "f", "3")
+    put_note(session, "a", "5")
+    return tune_rows(session.wait_until(lambda s: editor_shown(s) and "++a" in s.text(14),
+                                        what="editor with two notes"))
+
+
+def to_prompt(session, key):
+    session.send_text(key)
+    session.wait_until(lambda s: "? " in s.text(11), what="question after " + key)
+
+
+def load_after_sure(name):
+    def end(session):
+        to_prompt(session, "l")
+        answer(session, "y")
+        session.wait_until(lambda s: "filename :? " in s.text(11), what="load question")
+        answer(session, name)
+    return end
+
+
+def save_as(name):
+    def end(session):
+        to_prompt(session, "s")
+        answer(session, name)
+    return end
+
+
+def send_signal(number):
+    def end(session):
+        os.kill(program_pid(session), number)
+    return end
+
+
+def keys(*names):
+    def end(session):
+        session.send_keys(*names)
+    return end
+
+
+def cut_tune_file():
+    return b" 3 \r\nc\r\n 1 \r\n"
+
+
+# name, files to put in the working directory, what ends it, the exit status.
+ENDS = [
+    ("error 53: L of a mistyped name", {}, load_after_sure("mistyped"), 1),
+    ("error 62: L of a file cut short", {"CUT.TUN": cut_tune_file()}, load_after_sure("cut"), 1),
+    ("error 76: S into a missing directory", {}, save_as("nodir/x"), 1),
+    ("error 64: S of a name with *", {}, save_as("w*"), 1),
+    ("error 75: S over a directory", {"LOCKED.TUN/": None}, save_as("locked"), 1),
+    ("Ctrl-C", {}, keys("C-c"), 130),
+    ("Ctrl-C at a line input", {}, lambda s: (to_prompt(s, "x"), s.send_keys("C-c")), 130),
+] + [("signal %s" % signal.Signals(n).name, {}, send_signal(n), 128 + n) for n in SIGNALS_NOW]
+
+
+def prepare(work_dir, files):
+    for name, data in files.items():
+        path = os.path.join(work_dir, name)
+        if name.endswith("/"):
+            os.makedirs(path, exist_ok=True)
+        else:
+            with open(path, "wb") as f:
+                f.write(data)
+
+
+def clean(work_dir):
+    for name in os.listdir(work_dir):
+        path = os.path.join(work_dir, name)
+        if os.path.isdir(path):
+            os.rmdir(path)
+        else:
+            os.remove(path)
+
+
+def visible(screen, text):
+    """True when the text stands on the screen, also when it wraps onto the next row."""
+    return text in "".join(screen.raw_text(row) for row in range(1, 26))
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def rescued_end(binary, work_dir, end, expected_name="RESCUE.TUN"):
+    """Runs one end after two notes; gives the rows before the end, or None when it failed."""
+    name, files, finish, status = end
+    prepare(work_dir, files)
+    with Session(binary, work_dir, "rescue") as session:
+        rows = enter_notes(session)
+        finish(session)
+        checks.equal(session.wait_exit(), status, name + ": exit status")
+        checks.equal(session.stty_after(), session.stty_before(), name + ": terminal modes")
+        screen = session.wait_stable()
+        load_name = expected_name[:-4].lower()
+        checks.check(visible(screen, NOTICE % (expected_name, load_name)),
+                     name + ": the notice names %s" % expected_name, screen.dump())
+    checks.check(os.path.isfile(os.path.join(work_dir, expected_name)),
+                 name + ": %s written" % expected_name)
+    return rows
+
+
+def loaded_rows(binary, work_dir, name):
+    """The editor's tune rows after the menu's 2 and the name."""
+    with Session(binary, work_dir, "rescue-load") as session:
+        to_menu(session)
+        answer(session, "2")
+        session.wait_until(lambda s: "filename :? " in s.text(11), what="load question")
+        answer(session, name)
+        return tune_rows(session.wait_until(editor_shown, what="editor after the load"))
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory(prefix="plectra-rescue-") as work_dir:
+        # The first end: the rescue loads back as the tune was.
+        first = ENDS[0]
+        rows = rescued_end(binary, work_dir, first)
+        rescue = os.path.join(work_dir, "RESCUE.TUN")
+        reference = read(rescue)
+        checks.equal(loaded_rows(binary, work_dir, "rescue"), rows,
+                     "the rescue loads back to the same tab and code text")
+        # A second end while it exists: RESCUE1.TUN, RESCUE.TUN untouched.
+        rescued_end(binary, work_dir, ENDS[5], "RESCUE1.TUN")
+        checks.equal(read(rescue), reference, "RESCUE.TUN untouched by the second rescue")
+        checks.equal(read(os.path.join(work_dir, "RESCUE1.TUN")), reference,
+                     "RESCUE1.TUN holds the same tune")
+        clean(work_dir)
+
+        ends = ENDS[1:]
+        if os.environ.get("PLECTRA_ALL_SIGNALS_END") == "1" or all_signals_end(binary, work_dir):
+            ends += [("signal %s" % signal.Signals(n).name, {}, send_signal(n), 128 + n)
+                     for n in SIGNALS_LATER]
+        else:
+            print("note: the terminal adapter does not end the program on %s yet; those signals "
+                  "are not checked" % ", ".join(signal.Signals(n).name for n in SIGNALS_LATER))
+        for end in ends:
+            rescued_end(binary, work_dir, end)
+            if os.path.exists(rescue):
+                checks.equal(read(rescue), reference, end[0] + ": the same tune rescued")
+            clean(work_dir)
+
+        # The terminal closed: nothing to read the notice on, but the file.
+        with Session(binary, work_dir, "rescue-closed") as session:
+            enter_notes(session)
+            pid = program_pid(session)
+            session.tmux("kill-pane", "-t", "main", check=False)
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline and os.path.exists("/proc/%d" % pid):
+                time.sleep(0.05)
+        checks.equal(read(rescue) if os.path.exists(rescue) else None, reference,
+                     "terminal closed: RESCUE.TUN written")
+        clean(work_dir)
+
+        # Ends with nothing to rescue.
+        with Session(binary, work_dir, "rescue-quit") as session:
+            enter_notes(session)
+            to_prompt(session, "q")
+            answer(session, "y")
+            checks.equal(session.wait_exit(), 0, "Quit with y: exit status")
+        with Session(binary, work_dir, "rescue-untouched") as session:
+            open_new_tune(session)
+            os.kill(program_pid(session), signal.SIGTERM)
+            checks.equal(session.wait_exit(), 143, "untouched New, SIGTERM: exit status")
+            screen = session.wait_stable()
+            checks.check(not visible(screen, "plectra: the tune is kept"),
+                         "untouched New: no notice", screen.dump())
+        checks.equal(os.listdir(work_dir), [], "no rescue file after Quit or an untouched New")
+    return checks.exit_code()
+
+
+def all_signals_end(binary, work_dir):
+    """True when SIGUSR1 ends the program with status 128 + 10 (the whole list is handled)."""
+    with Session(binary, work_dir, "rescue-probe") as session:
+        open_new_tune(session)
+        os.kill(program_pid(session), signal.SIGUSR1)
+        try:
+            status = session.wait_exit(timeout=3)
+        except TimeoutError:
+            return False
+        return status == 128 + signal.SIGUSR1 and session.stty_after() == session.stty_before()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

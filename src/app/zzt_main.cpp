@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "app/zzt/commands.h"
+#include "platform/platform_sound_system.h"
 #include "platform/posix_file_system.h"
 
 int main(int argc, char** argv) {
     using namespace plectra;
     try {
         PosixFileSystem fileSystem;
-        zzt::CommandContext context{fileSystem, std::cin, std::cout, std::cerr};
+        PlatformSoundSystem sound;
+        zzt::CommandContext context{fileSystem, std::cin, std::cout, std::cerr, &sound};
         const std::vector<std::string> args(argv + 1, argv + argc);
         const int status = zzt::runPlectraZzt(args, context);
         std::cout.flush();

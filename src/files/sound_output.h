@@ -1,8 +1,10 @@
 // What the music tools need from the system to be heard and recorded: a sound device that
-// plays 16-bit mono samples, a request to stop (Ctrl-C), and an encoder of WAV files.
+// plays 16-bit mono samples, a request to stop (Ctrl-C), an encoder of WAV files, and the
+// system that hands them out.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +44,21 @@ class WavEncoder {
     // error, when they cannot be encoded.
     virtual std::optional<std::string> encode(std::span<const std::int16_t> samples, int rate,
                                               std::string& error) = 0;
+};
+
+// What the music tools need of the system to be heard and recorded, handed to them by main.
+class SoundSystem {
+  public:
+    virtual ~SoundSystem() = default;
+    virtual WavEncoder& wavEncoder() = 0;
+    // Opens the named sound device for 16-bit mono samples at rate; nullptr, with the reason in
+    // error, when there is no such device or it cannot play them.
+    virtual std::unique_ptr<SoundOutput> openDevice(const std::string& device, int rate,
+                                                    std::string& error) = 0;
+    // Catches Ctrl-C for as long as the request lives.
+    virtual std::unique_ptr<StopRequest> catchStop() = 0;
+    // Whether standard output is a terminal, where a status line can be redrawn.
+    virtual bool standardOutputIsTerminal() = 0;
 };
 
 }  // namespace plectra

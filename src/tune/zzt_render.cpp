@@ -1,44 +1,60 @@
 // Square waves on the tick grid of ZZT's sound clock.
 #include "tune/zzt_render.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plectra {
 
 namespace {
 
-// A square wave that starts high at phase 0 and runs one period per 1.0 of phase.
+// A square wave that is high for the first half of each period, one period per 1.0 of phase.
 std::int16_t squareSample(double phase) {
     return phase - std::floor(phase) < 0.5 ? kSquareAmplitude
                                            : static_cast<std::int16_t>(-kSquareAmplitude);
 }
 
-// Fills samples [begin, end) with a steady square wave at the pitch (silence for pitch 0).
-void renderTone(std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end,
-                double pitch, int rate) {
-    if (pitch <= 0.0) return;
-    for (std::int64_t at = begin; at < end; ++at) {
-        const double phase = static_cast<double>(at - begin) * pitch / rate;
-        samples[static_cast<std::size_t>(at)] = squareSample(phase);
-    }
-}
+// The speaker's wave as it runs from sound to sound: a new pitch takes over where the wave
+// stands, so that notes follow each other without a click; after silence it starts afresh.
+class SpeakerWave {
+  public:
+    SpeakerWave(std::vector<std::int16_t>& samples, int rate) : samples_(samples), rate_(rate) {}
 
-// Fills a drum's steps, one millisecond each, from begin; nothing past end (the sound's
-// duration), and silence after the last step. The wave runs on from step to step.
-void renderDrum(std::vector<std::int16_t>& samples, std::int64_t begin, std::int64_t end,
-                const std::vector<int>& steps, int rate) {
-    double phase = 0.0;
-    std::int64_t at = begin;
-    for (std::size_t step = 0; step < steps.size(); ++step) {
-        const auto stepEnd =
-            begin +
-            static_cast<std::int64_t>(std::llround(static_cast<double>(step + 1) * rate / 1000.0));
-        const double increment = speakerPitch(steps[step]) / rate;
-        for (; at < stepEnd && at < end; ++at) {
-            samples[static_cast<std::size_t>(at)] = increment > 0.0 ? squareSample(phase) : 0;
-            phase += increment;
+    // Samples [begin, end) at the pitch; silence for pitch 0.
+    void sound(std::int64_t begin, std::int64_t end, double pitch) {
+        if (pitch <= 0.0) {
+            phase_ = 0.0;
+            return;
         }
+        const double increment = pitch / rate_;
+        const double start = phase_;
+        for (std::int64_t at = begin; at < end; ++at) {
+            // The phase from the start of the stretch, so that no rounding piles up.
+            phase_ = start + static_cast<double>(at - begin) * increment;
+            samples_[static_cast<std::size_t>(at)] = squareSample(phase_);
+        }
+        if (end > begin) phase_ = start + static_cast<double>(end - begin) * increment;
     }
+
+  private:
+    std::vector<std::int16_t>& samples_;
+    int rate_;
+    double phase_ = 0.0;
+};
+
+// A drum's steps, one millisecond each, from begin, then silence; nothing past end (the
+// sound's duration).
+void renderDrum(SpeakerWave& wave, std::int64_t begin, std::int64_t end,
+                const std::vector<int>& steps, int rate) {
+    std::int64_t at = begin;
+    for (std::size_t step = 0; step < steps.size() && at < end; ++step) {
+        const auto stepEnd =
+            std::min(end, begin + static_cast<std::int64_t>(
+                                      std::llround(static_cast<double>(step + 1) * rate / 1000.0)));
+        wave.sound(at, stepEnd, speakerPitch(steps[step]));
+        at = stepEnd;
+    }
+    wave.sound(at, end, 0.0);
 }
 
 }  // namespace
@@ -75,15 +91,15 @@ std::vector<std::int16_t> renderSounds(std::span<const ZztSound> sounds, const D
                                        int rate) {
     const std::vector<std::int64_t> starts = soundStarts(sounds, rate);
     std::vector<std::int16_t> samples(static_cast<std::size_t>(starts.back()), 0);
+    SpeakerWave wave(samples, rate);
     for (std::size_t k = 0; k < sounds.size(); ++k) {
         const int note = sounds[k].note;
         const int drum = note - kFirstDrumNote;
         if (drum >= 0 && drum < kDrumCount) {
-            renderDrum(samples, starts[k], starts[k + 1],
-                       drums.steps[static_cast<std::size_t>(drum)], rate);
-        } else {
-            renderTone(samples, starts[k], starts[k + 1], speakerPitch(zztNoteFrequency(note)),
+            renderDrum(wave, starts[k], starts[k + 1], drums.steps[static_cast<std::size_t>(drum)],
                        rate);
+        } else {
+            wave.sound(starts[k], starts[k + 1], speakerPitch(zztNoteFrequency(note)));
         }
     }
     return samples;

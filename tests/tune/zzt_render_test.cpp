@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -167,11 +168,22 @@ TEST(RenderSounds, ADrumNeverSoundsPastItsDuration) {
 TEST(RenderSounds, ANoteFollowsTheLastOneWithoutAGap) {
     const std::vector<std::int16_t> samples = render({{48, 1}, {55, 1}}, makeDrumTables(1), 44100);
     const std::int64_t second = tickToSample(1, 44100);
-    EXPECT_EQ(samples[static_cast<std::size_t>(second)], kSquareAmplitude);
-    EXPECT_NE(samples[static_cast<std::size_t>(second - 1)], 0);
+    EXPECT_TRUE(
+        std::none_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; }));
     EXPECT_LT(std::abs(relativeError(*measuredPitch(samples, second, tickToSample(2, 44100), 44100),
                                      speakerPitch(zztNoteFrequency(55)))),
               0.005);
+}
+
+// The speaker runs on from note to note: the same note twice is one unbroken wave, and a new
+// pitch takes over where the wave stands. After silence the wave starts afresh, high.
+TEST(RenderSounds, TheWaveRunsOnFromNoteToNoteAndStartsAfreshAfterSilence) {
+    const DrumTables drums = makeDrumTables(1);
+    EXPECT_EQ(render({{48, 1}, {48, 1}, {48, 3}}, drums, 44100), render({{48, 5}}, drums, 44100));
+    const std::vector<std::int16_t> afterRest = render({{48, 1}, {0, 1}, {48, 1}}, drums, 44100);
+    const std::vector<std::int16_t> alone = render({{48, 1}}, drums, 44100);
+    const auto third = static_cast<std::ptrdiff_t>(tickToSample(2, 44100));
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), afterRest.begin() + third));
 }
 
 }  // namespace

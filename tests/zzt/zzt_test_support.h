@@ -17,13 +17,14 @@ struct Run {
     std::string err;
 };
 
-// Runs plectra-zzt with the arguments on the file system, with the bytes on standard input.
+// Runs plectra-zzt with the arguments on the file system, with the bytes on standard input and
+// the sound system given (none by default).
 inline Run runZzt(testing::MemoryFileSystem& files, const std::vector<std::string>& args,
-                  const std::string& standardInput = "") {
+                  const std::string& standardInput = "", SoundSystem* sound = nullptr) {
     std::istringstream in(standardInput);
     std::ostringstream out;
     std::ostringstream err;
-    zzt::CommandContext context{files, in, out, err};
+    zzt::CommandContext context{files, in, out, err, sound};
     Run run;
     run.status = zzt::runPlectraZzt(args, context);
     run.out = out.str();

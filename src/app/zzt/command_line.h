@@ -12,6 +12,7 @@
 
 #include "files/file_system.h"
 #include "files/music_input.h"
+#include "files/sound_output.h"
 
 namespace plectra::zzt {
 
@@ -21,12 +22,14 @@ inline constexpr int kExitProblem = 1;   // something does not fit, or could not
 inline constexpr int kExitBadInput = 2;  // a command line or an input not understood
 inline constexpr char kProgramName[] = "plectra-zzt";
 
-// What a command works with: the file system and the standard streams.
+// What a command works with: the file system, the standard streams and, for wav and play, the
+// sound system.
 struct CommandContext {
     FileSystem& fileSystem;
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    SoundSystem* sound = nullptr;
 };
 
 // One option a command takes: "--width" takes a value ("--width 30" or "--width=30"), "--json"

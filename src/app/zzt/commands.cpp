@@ -1,6 +1,8 @@
 // The dispatch table and the program's top level.
 #include "app/zzt/commands.h"
 
+#include "app/zzt/sound_commands.h"
+
 namespace plectra::zzt {
 
 namespace {
@@ -34,6 +36,16 @@ std::vector<CommandEntry> zztCommands() {
          "the music split into a ZZM music file",
          {kTextOption, kTitleOption, kWidthOption, kLengthOption, kOutputOption},
          runZzm},
+        {"wav",
+         "FILE",
+         "the music as ZZT sounds it on the PC speaker, as a WAV file",
+         {kTextOption, kLengthOption, kRateOption, kSeedOption, kOutputOption},
+         runWav},
+        {"play",
+         "FILE",
+         "the music as ZZT sounds it, through the sound device",
+         {kTextOption, kLengthOption, kRateOption, kSeedOption, kDeviceOption},
+         runPlay},
     };
 }
 

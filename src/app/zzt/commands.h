@@ -24,6 +24,8 @@ struct CommandEntry {
 int runCheck(const CommandLine& line, CommandContext& context);
 int runSplit(const CommandLine& line, CommandContext& context);
 int runZzm(const CommandLine& line, CommandContext& context);
+int runWav(const CommandLine& line, CommandContext& context);
+int runPlay(const CommandLine& line, CommandContext& context);
 
 // The dispatch table, in the order the usage lists the commands.
 std::vector<CommandEntry> zztCommands();

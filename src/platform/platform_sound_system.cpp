@@ -1,0 +1,24 @@
+// Hands out the platform's sound adapters.
+#include "platform/platform_sound_system.h"
+
+#include <unistd.h>
+
+#include "platform/alsa_sound_output.h"
+#include "platform/stop_signal.h"
+
+namespace plectra {
+
+std::unique_ptr<SoundOutput> PlatformSoundSystem::openDevice(const std::string& device, int rate,
+                                                             std::string& error) {
+    return AlsaSoundOutput::open(device, rate, error);
+}
+
+std::unique_ptr<StopRequest> PlatformSoundSystem::catchStop() {
+    return std::make_unique<StopSignal>();
+}
+
+bool PlatformSoundSystem::standardOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
+}  // namespace plectra

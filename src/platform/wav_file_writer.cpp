@@ -17,10 +17,12 @@ struct MemoryFile {
     sf_count_t position = 0;
 };
 
+// The buffer behind libsndfile's user pointer.
 MemoryFile& fileOf(void* user) {
     return *static_cast<MemoryFile*>(user);
 }
 
+// The buffer's length in bytes.
 sf_count_t memoryLength(void* user) {
     return static_cast<sf_count_t>(fileOf(user).bytes.size());
 }
@@ -36,6 +38,7 @@ sf_count_t memorySeek(sf_count_t offset, int whence, void* user) {
     return file.position;
 }
 
+// Reads from the position up to the end of the buffer.
 sf_count_t memoryRead(void* destination, sf_count_t count, void* user) {
     MemoryFile& file = fileOf(user);
     const auto size = static_cast<sf_count_t>(file.bytes.size());
@@ -55,6 +58,7 @@ sf_count_t memoryWrite(const void* source, sf_count_t count, void* user) {
     return count;
 }
 
+// The position.
 sf_count_t memoryTell(void* user) {
     return fileOf(user).position;
 }
@@ -65,6 +69,9 @@ std::optional<std::string> WavFileWriter::encode(std::span<const std::int16_t> s
                                                  std::string& error) {
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     MemoryFile file;
+    // The whole file in one piece: a header of 44 bytes and two bytes a sample (some room to
+    // spare for any longer header).
+    file.bytes.reserve(2 * samples.size() + 1024);
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;

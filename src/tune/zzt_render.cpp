@@ -8,14 +8,10 @@ namespace plectra {
 
 namespace {
 
-// A square wave that is high for the first half of each period, one period per 1.0 of phase.
-std::int16_t squareSample(double phase) {
-    return phase - std::floor(phase) < 0.5 ? kSquareAmplitude
-                                           : static_cast<std::int16_t>(-kSquareAmplitude);
-}
-
 // The speaker's wave as it runs from sound to sound: a new pitch takes over where the wave
 // stands, so that notes follow each other without a click; after silence it starts afresh.
+// The phase is a whole number of 2^-32 periods: it wraps round by itself at the end of each
+// period, and the wave is high for its first half.
 class SpeakerWave {
   public:
     SpeakerWave(std::vector<std::int16_t>& samples, int rate) : samples_(samples), rate_(rate) {}
@@ -23,23 +19,25 @@ class SpeakerWave {
     // Samples [begin, end) at the pitch; silence for pitch 0.
     void sound(std::int64_t begin, std::int64_t end, double pitch) {
         if (pitch <= 0.0) {
-            phase_ = 0.0;
+            phase_ = 0;
             return;
         }
-        const double increment = pitch / rate_;
-        const double start = phase_;
-        for (std::int64_t at = begin; at < end; ++at) {
-            // The phase from the start of the stretch, so that no rounding piles up.
-            phase_ = start + static_cast<double>(at - begin) * increment;
-            samples_[static_cast<std::size_t>(at)] = squareSample(phase_);
+        const auto increment = static_cast<std::uint32_t>(std::llround(pitch / rate_ * 0x1p32));
+        std::int16_t* out = samples_.data() + begin;
+        std::int16_t* const stop = samples_.data() + end;
+        std::uint32_t phase = phase_;
+        for (; out < stop; ++out) {
+            *out = phase < 0x80000000u ? kSquareAmplitude
+                                       : static_cast<std::int16_t>(-kSquareAmplitude);
+            phase += increment;
         }
-        if (end > begin) phase_ = start + static_cast<double>(end - begin) * increment;
+        phase_ = phase;
     }
 
   private:
     std::vector<std::int16_t>& samples_;
     int rate_;
-    double phase_ = 0.0;
+    std::uint32_t phase_ = 0;
 };
 
 // A drum's steps, one millisecond each, from begin, then silence; nothing past end (the

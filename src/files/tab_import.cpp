@@ -1,0 +1,13 @@
+#include "files/tab_import.h"
+
+namespace plectra {
+
+TabImport importTab(std::string_view text, const TabImportOptions& options) {
+    TabImport result;
+    result.reading = readAsciiTab(text);
+    result.notes = tuneNotes(result.reading.moments, options.chords, options.spacingBaseTicks);
+    result.codeText = codeTextOf(result.notes);
+    return result;
+}
+
+}  // namespace plectra

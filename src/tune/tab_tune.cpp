@@ -1,0 +1,32 @@
+#include "tune/tab_tune.h"
+
+#include "tune/note_table.h"
+#include "tune/tune_commands.h"
+
+namespace plectra {
+
+namespace {
+
+constexpr int kHighestTypedFret = 20;
+
+}  // namespace
+
+std::optional<TabNote> firstNoteTheEditorCannotType(const std::vector<TuneNote>& notes) {
+    for (const TuneNote& note : notes) {
+        const TabNote& tab = note.source;
+        if (tab.fret > kHighestTypedFret || tab.pitch != openStringPitch(tab.line) + tab.fret) {
+            return tab;
+        }
+    }
+    return std::nullopt;
+}
+
+void typeIntoTune(TuneState& tune, const std::vector<TuneNote>& notes) {
+    resetTune(tune);
+    for (const TuneNote& note : notes) {
+        tune.currentLine = static_cast<float>(note.source.line);
+        addNote(tune, note.source.fret);
+    }
+}
+
+}  // namespace plectra

@@ -163,6 +163,7 @@ MusicInput readTuneFile(std::string_view bytes) {
     MusicInput input;
     input.source = MusicSource::tuneFile;
     input.lines.push_back({std::string(kPlayCommand) + tune.codeText, tune.codeText});
+    input.tune = std::make_shared<const TuneState>(std::move(tune));
     return input;
 }
 

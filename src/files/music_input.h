@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/file_system.h"
+#include "tune/tune_state.h"
 
 namespace plectra {
 
@@ -30,6 +32,7 @@ struct MusicInput {
     std::vector<MusicLine> lines;
     MusicSource source = MusicSource::text;
     std::string error;  // empty when the input was read; else why it was refused
+    std::shared_ptr<const TuneState> tune;  // a tune file's tune, as the editor loads it
     bool ok() const { return error.empty(); }
 };
 

@@ -17,6 +17,9 @@ std::string tuneFileText(const TuneContent& content);
 // Writes the tune to the file of that name, as file number 1; a failure raises FatalError.
 void saveTuneFile(const TuneState& tune, TextFiles& files, std::string_view fileName);
 
+// The bytes that saving the tune writes, made by the same save into memory.
+std::string tuneFileBytes(const TuneState& tune);
+
 // Reads the tune file of that name into the tune, as file number 1, and forgets the copies that
 // cancelling a note takes back; a failure raises FatalError.
 void loadTuneFile(TuneState& tune, TextFiles& files, std::string_view fileName);

@@ -2,6 +2,7 @@
 #include "app/zzt/commands.h"
 
 #include "app/zzt/sound_commands.h"
+#include "app/zzt/tab_options.h"
 
 namespace plectra::zzt {
 
@@ -46,6 +47,17 @@ std::vector<CommandEntry> zztCommands() {
          "the music as ZZT sounds it, through the sound device",
          {kTextOption, kLengthOption, kRateOption, kSeedOption, kDeviceOption},
          runPlay},
+        {"import",
+         "TAB",
+         "ordinary ASCII guitar tab to ZZT music, split as split does it",
+         {kOutputOption, kZzmOption, kTitleOption, kTuneOption, kChordsOption, kSpacingOption,
+          kLengthOption, kWidthOption, kNoEndLineOption},
+         runImport},
+        {"tab",
+         "NAME.TUN",
+         "a tune file's tab as ordinary ASCII tab",
+         {kOutputOption, kCrlfOption},
+         runTab},
     };
 }
 

@@ -26,6 +26,8 @@ int runSplit(const CommandLine& line, CommandContext& context);
 int runZzm(const CommandLine& line, CommandContext& context);
 int runWav(const CommandLine& line, CommandContext& context);
 int runPlay(const CommandLine& line, CommandContext& context);
+int runImport(const CommandLine& line, CommandContext& context);
+int runTab(const CommandLine& line, CommandContext& context);
 
 // The dispatch table, in the order the usage lists the commands.
 std::vector<CommandEntry> zztCommands();

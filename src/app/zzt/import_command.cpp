@@ -1,0 +1,242 @@
+// import: ordinary ASCII guitar tab to ZZT music. The tab's notes go through the editor's own
+// octave rule; the music is split as split does it and written as a code export (standard
+// output or -o), a ZZM file (--zzm with --title), or a Plectra tune file (--tune) that holds
+// the tune as the editor would after the notes were typed.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/zzt/commands.h"
+#include "app/zzt/music_split.h"
+#include "app/zzt/tab_options.h"
+#include "files/tab_import.h"
+#include "files/tune_file.h"
+#include "files/zzm_file.h"
+#include "tune/tab_tune.h"
+#include "tune/zzt_parse.h"
+
+namespace plectra::zzt {
+
+namespace {
+
+// Larger inputs are not read; no tab comes near them.
+constexpr std::size_t kMaxTabBytes = 16u << 20;
+// Problems beyond this many are counted, not listed.
+constexpr std::size_t kProblemsListed = 20;
+constexpr std::string_view kLineNames[] = {"e", "B", "G", "D", "A", "E"};
+
+struct TabBytes {
+    std::string bytes;
+    std::string error;  // empty when read
+};
+
+// Reads the whole input, the file of the operand or standard input for "-".
+TabBytes readTabBytes(const std::string& operand, CommandContext& context) {
+    TabBytes result;
+    char block[1 << 16];
+    if (operand == "-") {
+        while (result.bytes.size() <= kMaxTabBytes && context.in) {
+            context.in.read(block, sizeof block);
+            result.bytes.append(block, static_cast<std::size_t>(context.in.gcount()));
+        }
+        if (context.in.bad()) result.error = "it cannot be read";
+    } else {
+        OpenResult opened = context.fileSystem.openForReading(operand);
+        if (opened.status == OpenStatus::notFound) {
+            result.error = "no such file";
+        } else if (opened.status == OpenStatus::pathNotFound) {
+            result.error = "no such directory";
+        } else if (opened.status != OpenStatus::ok || !opened.handle) {
+            result.error = "it cannot be opened";
+        } else {
+            while (result.bytes.size() <= kMaxTabBytes) {
+                const std::optional<std::size_t> count = opened.handle->read(block, sizeof block);
+                if (!count) {
+                    result.error = "it cannot be read (is it a directory?)";
+                    break;
+                }
+                if (*count == 0) break;
+                result.bytes.append(block, *count);
+            }
+        }
+    }
+    if (result.error.empty() && result.bytes.size() > kMaxTabBytes) {
+        result.error = "it is larger than 16 MiB, far more than any tab";
+    }
+    return result;
+}
+
+// The byte that shows the input is no text: a control character other than TAB, CR, LF, form
+// feed and the Ctrl-Z that may end a DOS text file.
+std::optional<std::size_t> firstBinaryByte(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n' && byte != '\f' &&
+            byte != 0x1A) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+ChordChoice chordOption(const CommandLine& line) {
+    const std::optional<std::string> text = line.value(kChordsOption.name);
+    if (!text || *text == "top") return ChordChoice::top;
+    if (*text == "bottom") return ChordChoice::bottom;
+    if (*text == "arpeggio") return ChordChoice::arpeggio;
+    throw UsageError{"--chords takes top, bottom or arpeggio, not \"" + *text + "\""};
+}
+
+// Which of the outputs the command line asks for, checked against the options that go with it.
+enum class Output { codeExport, zzm, tune };
+Output outputOption(const CommandLine& line) {
+    const int given = static_cast<int>(line.has(kOutputOption.name)) +
+                      static_cast<int>(line.has(kZzmOption.name)) +
+                      static_cast<int>(line.has(kTuneOption.name));
+    if (given > 1) throw UsageError{"give one of -o, --zzm and --tune"};
+    if (line.has(kTitleOption.name) && !line.has(kZzmOption.name)) {
+        throw UsageError{"--title goes with --zzm"};
+    }
+    if (line.has(kNoEndLineOption.name) &&
+        (line.has(kZzmOption.name) || line.has(kTuneOption.name))) {
+        throw UsageError{"--no-end-line is for a code export"};
+    }
+    if (line.has(kZzmOption.name)) {
+        const std::optional<std::string> title = line.value(kTitleOption.name);
+        if (!title) throw UsageError{"--zzm needs --title TITLE"};
+        if (!isZzmTitle(*title)) throw UsageError{"--title needs a title of one line"};
+        return Output::zzm;
+    }
+    if (line.has(kTuneOption.name)) {
+        // The editor types notes without lengths, and its tune file holds none.
+        if (line.has(kSpacingOption.name) || line.has(kLengthOption.name)) {
+            throw UsageError{
+                "--tune holds the notes as the editor types them, without lengths: "
+                "leave out --spacing and --length"};
+        }
+        if (line.has(kWidthOption.name)) throw UsageError{"--tune writes one code text, not lines"};
+        return Output::tune;
+    }
+    return Output::codeExport;
+}
+
+// Says what the reader could not use: every problem up to a limit, then their count.
+void reportProblems(const std::string& name, const TabReading& reading, CommandContext& context) {
+    const std::size_t listed = std::min(reading.problems.size(), kProblemsListed);
+    for (std::size_t i = 0; i < listed; ++i) {
+        context.err << kProgramName << ": " << name << ": " << reading.problems[i].message << "\n";
+    }
+    if (reading.problems.size() > listed) {
+        context.err << kProgramName << ": " << name << ": and " << reading.problems.size() - listed
+                    << " more lines that could not be read\n";
+    }
+}
+
+// The octave signs that ZZT's 1..6 hold throws away in the lines written, as check reports
+// them: the note after such a sign sounds an octave low.
+void reportLostSigns(const std::vector<std::string>& lines, CommandContext& context) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (const ZztLostSign& lost : parseZztMusic(lines[i], ZztLimits::applied).lostSigns) {
+            context.err << kProgramName << ": #PLAY line " << i + 1 << ", music character "
+                        << lost.position + 1 << ": \"" << lost.sign
+                        << "\" lost to ZZT's octave hold (octaves 1 to 6): the note after it "
+                           "sounds an octave "
+                        << (lost.sign == '+' ? "low" : "high") << "\n";
+        }
+    }
+}
+
+// A command line whose -o is the path given, so that every output is written as -o writes.
+CommandLine writingTo(const CommandLine& line, const std::string& path) {
+    CommandLine target = line;
+    target.options[std::string(kOutputOption.name)] = path;
+    return target;
+}
+
+// --tune: the tune as the editor holds it once the notes are typed, in the editor's tune file.
+int writeTune(const CommandLine& line, const std::string& name, const TabImport& tab,
+              CommandContext& context) {
+    if (const std::optional<TabNote> note = firstNoteTheEditorCannotType(tab.notes)) {
+        const std::string_view string = kLineNames[note->line - 1];
+        context.err << kProgramName << ": " << name << ": line " << note->inputLine << ": "
+                    << (note->fret > 20
+                            ? "fret " + std::to_string(note->fret) + " on the " +
+                                  std::string(string) + " string is above Plectra's frets 0 to 20"
+                            : "the tab is not in standard tuning, the only one "
+                              "Plectra's editor plays")
+                    << "; no tune file written\n";
+        return kExitProblem;
+    }
+    TuneState tune;
+    typeIntoTune(tune, tab.notes);
+    const std::string path = *line.value(kTuneOption.name);
+    return writeOutput(writingTo(line, path), context, tuneFileBytes(tune)) ? kExitOk
+                                                                            : kExitProblem;
+}
+
+}  // namespace
+
+int runImport(const CommandLine& line, CommandContext& context) {
+    const Output output = outputOption(line);
+    const ChordChoice chords = chordOption(line);
+    const std::optional<char> length = lengthOption(line);
+    const int width =
+        wholeNumberOption(line, kWidthOption.name, kSmallestWidth, kLargestWidth, kDefaultWidth);
+    if (line.operands.size() != 1)
+        throw UsageError{"import takes one tab file (or - for standard input)"};
+    const std::string& operand = line.operands.front();
+    const std::string name = operand == "-" ? "standard input" : operand;
+
+    const TabBytes input = readTabBytes(operand, context);
+    if (!input.error.empty()) {
+        context.err << kProgramName << ": " << name << ": " << input.error << "\n";
+        return kExitBadInput;
+    }
+    if (const std::optional<std::size_t> at = firstBinaryByte(input.bytes)) {
+        context.err << kProgramName << ": " << name
+                    << ": it is not a text file (a control byte at offset " << *at << ")\n";
+        return kExitBadInput;
+    }
+    TabImportOptions options;
+    options.chords = chords;
+    if (line.has(kSpacingOption.name))
+        options.spacingBaseTicks = durationOfLetter(length.value_or('t'));
+    const TabImport tab = importTab(input.bytes, options);
+    reportProblems(name, tab.reading, context);
+    if (tab.reading.systems == 0) {
+        context.err << kProgramName << ": " << name << ": no tab in its " << tab.reading.inputLines
+                    << " line" << (tab.reading.inputLines == 1 ? "" : "s")
+                    << " (a tab system is six string lines of dashes and frets); nothing written\n";
+        return kExitBadInput;
+    }
+    if (tab.notes.empty()) {
+        context.err << kProgramName << ": " << name
+                    << ": the tab holds no notes; nothing written\n";
+        return kExitBadInput;
+    }
+    const int done = tab.reading.problems.empty() ? kExitOk : kExitProblem;
+
+    if (output == Output::tune) {
+        const int status = writeTune(line, name, tab, context);
+        return status == kExitOk ? done : status;
+    }
+    std::vector<MusicLine> music = {{kPlayCommand + tab.codeText, tab.codeText}};
+    if (!options.spacingBaseTicks) music = withLength(std::move(music), length);
+    const std::optional<std::vector<std::string>> lines = splitMusicLines(music, width, context);
+    if (!lines) return kExitProblem;
+    reportLostSigns(*lines, context);
+    std::string text;
+    CommandLine target = line;
+    if (output == Output::zzm) {
+        const std::string title = *line.value(kTitleOption.name);
+        text = zzmFileText(title, {ZzmSong{title, *lines}});
+        target = writingTo(line, *line.value(kZzmOption.name));
+    } else {
+        for (const std::string& part : *lines) text += kPlayCommand + part + "\r\n";
+        if (!line.has(kNoEndLineOption.name)) text += "*\r\n";
+    }
+    return writeOutput(target, context, text) ? done : kExitProblem;
+}
+
+}  // namespace plectra::zzt

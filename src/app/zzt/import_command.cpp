@@ -133,17 +133,24 @@ void reportProblems(const std::string& name, const TabReading& reading, CommandC
     }
 }
 
-// The octave signs that ZZT's 1..6 hold throws away in the lines written, as check reports
-// them: the note after such a sign sounds an octave low.
-void reportLostSigns(const std::vector<std::string>& lines, CommandContext& context) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        for (const ZztLostSign& lost : parseZztMusic(lines[i], ZztLimits::applied).lostSigns) {
-            context.err << kProgramName << ": #PLAY line " << i + 1 << ", music character "
-                        << lost.position + 1 << ": \"" << lost.sign
-                        << "\" lost to ZZT's octave hold (octaves 1 to 6): the note after it "
-                           "sounds an octave "
-                        << (lost.sign == '+' ? "low" : "high") << "\n";
-        }
+// The notes that ZZT cannot play where the tab has them, found as check finds them: an octave
+// sign of the code text that ZZT's 1..6 hold throws away leaves the note after it an octave
+// off.
+void reportLostSigns(const std::string& name, const TabImport& tab, CommandContext& context) {
+    const ZztMusic music = parseZztMusic(tab.codeText, ZztLimits::none);
+    std::size_t reported = music.soundPositions.size();
+    for (const ZztLostSign& lost : music.lostSigns) {
+        const auto after = std::upper_bound(music.soundPositions.begin(),
+                                            music.soundPositions.end(), lost.position);
+        const auto index = static_cast<std::size_t>(after - music.soundPositions.begin());
+        if (index == reported || index >= tab.notes.size()) continue;
+        reported = index;
+        const TabNote& note = tab.notes[index].source;
+        context.err << kProgramName << ": " << name << ": line " << note.inputLine << ", fret "
+                    << note.fret << " on the " << kLineNames[note.line - 1] << " string: the \""
+                    << lost.sign << "\" before it (code character " << lost.position + 1
+                    << ") is lost to ZZT's octaves 1 to 6, so ZZT plays it an octave "
+                    << (lost.sign == '+' ? "low" : "high") << "\n";
     }
 }
 
@@ -168,6 +175,7 @@ int writeTune(const CommandLine& line, const std::string& name, const TabImport&
                     << "; no tune file written\n";
         return kExitProblem;
     }
+    reportLostSigns(name, tab, context);
     TuneState tune;
     typeIntoTune(tune, tab.notes);
     const std::string path = *line.value(kTuneOption.name);
@@ -221,11 +229,11 @@ int runImport(const CommandLine& line, CommandContext& context) {
         const int status = writeTune(line, name, tab, context);
         return status == kExitOk ? done : status;
     }
+    reportLostSigns(name, tab, context);
     std::vector<MusicLine> music = {{kPlayCommand + tab.codeText, tab.codeText}};
     if (!options.spacingBaseTicks) music = withLength(std::move(music), length);
     const std::optional<std::vector<std::string>> lines = splitMusicLines(music, width, context);
     if (!lines) return kExitProblem;
-    reportLostSigns(*lines, context);
     std::string text;
     CommandLine target = line;
     if (output == Output::zzm) {

@@ -22,8 +22,8 @@ namespace {
 
 // Larger inputs are not read; no tab comes near them.
 constexpr std::size_t kMaxTabBytes = 16u << 20;
-// Problems beyond this many are counted, not listed.
-constexpr std::size_t kProblemsListed = 20;
+// Messages of one kind beyond this many are counted, not listed.
+constexpr std::size_t kMessagesListed = 20;
 constexpr std::string_view kLineNames[] = {"e", "B", "G", "D", "A", "E"};
 
 struct TabBytes {
@@ -121,16 +121,24 @@ Output outputOption(const CommandLine& line) {
     return Output::codeExport;
 }
 
-// Says what the reader could not use: every problem up to a limit, then their count.
-void reportProblems(const std::string& name, const TabReading& reading, CommandContext& context) {
-    const std::size_t listed = std::min(reading.problems.size(), kProblemsListed);
+// Says each message on standard error up to a limit, then how many more there were.
+void reportAll(const std::string& name, const std::vector<std::string>& messages,
+               std::string_view more, CommandContext& context) {
+    const std::size_t listed = std::min(messages.size(), kMessagesListed);
     for (std::size_t i = 0; i < listed; ++i) {
-        context.err << kProgramName << ": " << name << ": " << reading.problems[i].message << "\n";
+        context.err << kProgramName << ": " << name << ": " << messages[i] << "\n";
     }
-    if (reading.problems.size() > listed) {
-        context.err << kProgramName << ": " << name << ": and " << reading.problems.size() - listed
-                    << " more lines that could not be read\n";
+    if (messages.size() > listed) {
+        context.err << kProgramName << ": " << name << ": and " << messages.size() - listed << " "
+                    << more << "\n";
     }
+}
+
+// What the reader could not use.
+void reportProblems(const std::string& name, const TabReading& reading, CommandContext& context) {
+    std::vector<std::string> messages;
+    for (const TabProblem& problem : reading.problems) messages.push_back(problem.message);
+    reportAll(name, messages, "more lines that could not be read", context);
 }
 
 // The notes that ZZT cannot play where the tab has them, found as check finds them: an octave
@@ -138,6 +146,7 @@ void reportProblems(const std::string& name, const TabReading& reading, CommandC
 // off.
 void reportLostSigns(const std::string& name, const TabImport& tab, CommandContext& context) {
     const ZztMusic music = parseZztMusic(tab.codeText, ZztLimits::none);
+    std::vector<std::string> messages;
     std::size_t reported = music.soundPositions.size();
     for (const ZztLostSign& lost : music.lostSigns) {
         const auto after = std::upper_bound(music.soundPositions.begin(),
@@ -146,12 +155,15 @@ void reportLostSigns(const std::string& name, const TabImport& tab, CommandConte
         if (index == reported || index >= tab.notes.size()) continue;
         reported = index;
         const TabNote& note = tab.notes[index].source;
-        context.err << kProgramName << ": " << name << ": line " << note.inputLine << ", fret "
-                    << note.fret << " on the " << kLineNames[note.line - 1] << " string: the \""
-                    << lost.sign << "\" before it (code character " << lost.position + 1
-                    << ") is lost to ZZT's octaves 1 to 6, so ZZT plays it an octave "
-                    << (lost.sign == '+' ? "low" : "high") << "\n";
+        messages.push_back("line " + std::to_string(note.inputLine) + ", fret " +
+                           std::to_string(note.fret) + " on the " +
+                           std::string(kLineNames[note.line - 1]) + " string: the \"" +
+                           std::string(1, lost.sign) + "\" before it (code character " +
+                           std::to_string(lost.position + 1) +
+                           ") is lost to ZZT's octaves 1 to 6, so ZZT plays it an octave " +
+                           (lost.sign == '+' ? "low" : "high"));
     }
+    reportAll(name, messages, "more notes that ZZT plays an octave off", context);
 }
 
 // A command line whose -o is the path given, so that every output is written as -o writes.

@@ -1,0 +1,115 @@
+"""plectra-zzt import on hostile input, as the real binary meets it: a binary file, a 10 MB file,
+a file of 100,000 short systems, lines of 100,000 dashes, one line of 10 MB, tab characters by
+the million. Each run gives a clear message or a result, never a crash (a signal, or an exit
+status other than 0, 1 and 2), within loose limits on memory (an address-space limit of 1 GiB)
+and time (a CPU-time limit of 60 s).
+
+argv[1]: the plectra binary (plectra-zzt is beside it); argv[2]: the source tree.
+Under AddressSanitizer, which cannot run under an address-space limit, only the CPU-time limit
+is set.
+"""
+
+import os
+import random
+import resource
+import subprocess
+import sys
+import tempfile
+
+LABELS = ["e|", "B|", "G|", "D|", "A|", "E|"]
+MEMORY_LIMIT = 1 << 30
+CPU_SECONDS = 60
+
+
+def sanitized(binary):
+    """True for a build with AddressSanitizer."""
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def limits(with_memory):
+    """The limits set in the child before plectra-zzt starts."""
+    def apply():
+        resource.setrlimit(resource.RLIMIT_CPU, (CPU_SECONDS, CPU_SECONDS))
+        if with_memory:
+            resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    return apply
+
+
+def system(frets):
+    """One system: frets is a list of (line 0..5, fret) in columns of their own."""
+    lines = list(LABELS)
+    for line, fret in frets:
+        text = str(fret)
+        for index in range(6):
+            lines[index] += "-" + (text if index == line else "-" * len(text))
+    return "\n".join(line + "-|" for line in lines) + "\n"
+
+
+def inputs(random_source):
+    """(name, bytes, what the run must show) for each hostile input."""
+    short_systems = "\n".join(
+        system([(random_source.randrange(6), random_source.randrange(21))])
+        for _ in range(100_000))
+    dashes = "".join(label + "-" * 100_000 + "3-\n" for label in LABELS)
+    big_lines = []
+    size = 0
+    while size < 10_000_000:
+        body = "".join(random_source.choice(["-", "-", "-", "1", "12", "h", "|", "x", "(5)"])
+                       for _ in range(70))
+        block = "".join(label + body + "\n" for label in LABELS) + "Some lyrics here\n\n"
+        big_lines.append(block)
+        size += len(block)
+    return [
+        ("binary.bin", bytes(random_source.getrandbits(8) for _ in range(1_000_000)),
+         (2, "it is not a text file")),
+        ("ten_mb.txt", "".join(big_lines).encode(), (1, "more lines that could not be read")),
+        ("short_systems.txt", short_systems.encode(), (0, "")),
+        ("dashes.txt", dashes.encode(), (0, "")),
+        ("one_line.txt", ("e|" + "-" * 10_000_000 + "\n").encode(), (2, "no tab in its 1 line")),
+        ("tabs.txt", ("\t" * 4_000_000 + "\n").encode(), (2, "no tab in its 1 line")),
+        ("seventeen_mb.txt", b"-" * (17 << 20), (2, "larger than 16 MiB")),
+    ]
+
+
+def main():
+    """Runs each input through import and tab and checks what comes out."""
+    binary = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "plectra-zzt")
+    if not os.path.exists(binary):
+        print("plectra-zzt not built beside", sys.argv[1])
+        return 77
+    with_memory = not sanitized(binary)
+    failures = 0
+    with tempfile.TemporaryDirectory() as work:
+        for name, data, (status, message) in inputs(random.Random(13)):
+            path = os.path.join(work, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            out = os.path.join(work, name + ".out")
+            run = subprocess.run([binary, "import", path, "-o", out], capture_output=True,
+                                 preexec_fn=limits(with_memory), timeout=300)
+            err = run.stderr.decode(errors="replace")
+            problems = []
+            if run.returncode != status:
+                problems.append(f"exit status {run.returncode}, expected {status}")
+            if message not in err:
+                problems.append(f"no \"{message}\" on standard error")
+            if status == 2 and os.path.exists(out):
+                problems.append("an output was written for an input with no tab")
+            if status in (0, 1):
+                with open(out, "rb") as f:
+                    written = f.read()
+                if not written.startswith(b"#PLAY ") or not written.endswith(b"*\r\n"):
+                    problems.append("the output is not a code export")
+                if any(len(line) > 42 for line in written.split(b"\r\n")):
+                    problems.append("a line of the output is longer than 42 characters")
+            print(f"{name}: exit {run.returncode}, {len(err.splitlines())} lines on stderr"
+                  + ("" if not problems else " -- " + "; ".join(problems)))
+            if problems:
+                print(err[-2000:])
+                failures += 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -9,11 +9,13 @@ the one before, and the file holds the tune. The first rescue is loaded back wit
 and the name "rescue" and shows the same tab rows and code text row as the editor did before the
 end; every other rescue of the same notes must be byte for byte that file. A second end while
 RESCUE.TUN exists writes RESCUE1.TUN and leaves RESCUE.TUN alone. The terminal closed (tmux
-kill-pane) leaves no terminal to read, but RESCUE.TUN. After Quit with "y" and after an
+kill-pane) leaves no terminal to read, but RESCUE.TUN. Out of memory (a load of a huge tune file
+under `ulimit -v`) ends with the report of error 7 and rescues the notes. After Quit with "y" and after an
 untouched New ended by a signal, no rescue file is written.
 """
 
 import os
+import shlex
 import signal
 import sys
 import tempfile
@@ -182,6 +184,19 @@ def main():
                 checks.equal(read(rescue), reference, end[0] + ": the same tune rescued")
             clean(work_dir)
 
+        # Out of memory: a tune file whose code text is larger than the memory the process may
+        # have, loaded over the notes: the report of error 7, and the notes rescued.
+        if sanitized(binary):
+            print("skipped: out of memory: the binary is built with AddressSanitizer")
+        else:
+            wrapper = limited(binary)
+            end = ("error 7: out of memory in L", {"HUGE.TUN": huge_tune_file()},
+                   load_after_sure("huge"), 1)
+            rescued_end(wrapper, work_dir, end)
+            checks.equal(read(rescue), reference, end[0] + ": the same tune rescued")
+            os.remove(wrapper)
+            clean(work_dir)
+
         # The terminal closed: nothing to read the notice on, but the file.
         with Session(binary, work_dir, "rescue-closed") as session:
             enter_notes(session)
@@ -209,6 +224,26 @@ def main():
                          "untouched New: no notice", screen.dump())
         checks.equal(os.listdir(work_dir), [], "no rescue file after Quit or an untouched New")
     return checks.exit_code()
+
+
+def sanitized(binary):
+    """True for a build with AddressSanitizer, which cannot start under a limit on its address
+    space and ends the process itself when an allocation fails."""
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def huge_tune_file():
+    return b" 1 \r\n" + b"c" * (16 << 20) + b"\r\n"
+
+
+def limited(binary):
+    """A script that runs the program with 16 MB of address space (it needs about 7 MB)."""
+    handle, wrapper = tempfile.mkstemp(prefix="plectra-limited-")
+    with os.fdopen(handle, "w", encoding="utf-8") as f:
+        f.write("#!/bin/sh\nulimit -v 16384\nexec %s\n" % shlex.quote(binary))
+    os.chmod(wrapper, 0o755)
+    return wrapper
 
 
 def all_signals_end(binary, work_dir):

@@ -230,7 +230,11 @@ MusicInput readMusicFile(FileSystem& fileSystem, const std::string& path) {
         switch (opened.status) {
             case OpenStatus::notFound: return refused("no such file");
             case OpenStatus::pathNotFound: return refused("no such directory");
-            case OpenStatus::accessDenied: return refused("permission denied");
+            case OpenStatus::accessDenied:
+                // The system refuses directories too; they are no file to it.
+                return refused(fileSystem.fileExists(path)
+                                   ? "permission denied"
+                                   : "it is a directory, or cannot be reached");
             default: return refused("it cannot be opened");
         }
     }

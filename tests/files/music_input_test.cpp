@@ -153,8 +153,12 @@ TEST(MusicInputTest, AFileIsReadUnderExactlyItsName) {
     EXPECT_EQ(musicOf(readMusicFile(fileSystem, "song.txt")), (std::vector<std::string>{"c"}));
     EXPECT_EQ(musicOf(readMusicFile(fileSystem, "SONG.TXT")), (std::vector<std::string>{"d"}));
     EXPECT_EQ(readMusicFile(fileSystem, "Song.txt").error, "no such file");
+    fileSystem.addFile("LOCKED.TXT", "#PLAY c\r\n");
     fileSystem.failOpen("LOCKED.TXT", OpenStatus::accessDenied);
     EXPECT_EQ(readMusicFile(fileSystem, "LOCKED.TXT").error, "permission denied");
+    fileSystem.addDirectory("SONGS");
+    fileSystem.failOpen("SONGS", OpenStatus::accessDenied);
+    EXPECT_EQ(readMusicFile(fileSystem, "SONGS").error, "it is a directory, or cannot be reached");
     fileSystem.addFile("BAD.TXT", "#PLAY c\r\n*\r\n");
     fileSystem.failReadAt("BAD.TXT", 3);
     EXPECT_EQ(readMusicFile(fileSystem, "BAD.TXT").error, "it cannot be read (is it a directory?)");

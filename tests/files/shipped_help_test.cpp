@@ -144,8 +144,8 @@ TEST_F(ShippedHelp, ThePastingPageSplitsWithThePlectraZztToolAndNotByHand) {
     const std::size_t page = bytes.find("PUTTING THE CODE INTO A ZZT OBJECT");
     ASSERT_NE(page, std::string::npos);
     const std::string text = bytes.substr(page, bytes.find("press any key", page) - page);
-    for (const std::string& mention : {"plectra-zzt split", "plectra-zzt check", "--no-end-line",
-                                       "Alt+I", "plectra-zzt zzm", "Alt+M", "--length"}) {
+    for (const char* mention : {"plectra-zzt split", "plectra-zzt check", "--no-end-line", "Alt+I",
+                                "plectra-zzt zzm", "Alt+M", "--length"}) {
         EXPECT_NE(text.find(mention), std::string::npos) << mention;
     }
     // Counting signs before the cut is wrong after line A fret 20; the page does not teach it.

@@ -51,7 +51,10 @@ LineReport reportLine(const MusicLine& line) {
     report.length = line.line.size();
     report.musicLength = line.music.size();
     const ZztMusic played = parseZztMusic(line.music, ZztLimits::applied);
-    report.sounds = parseZztMusic(line.music, ZztLimits::none).soundsInText;
+    // Beyond the characters ZZT reads, the rest of the line is counted too.
+    report.sounds = line.music.size() <= kZztMusicCharacters
+                        ? played.soundsInText
+                        : parseZztMusic(line.music, ZztLimits::none).soundsInText;
     report.played = played.sounds.size();
     report.ticks = zztTicks(played.sounds);
     report.lostSigns = played.lostSigns;

@@ -52,7 +52,8 @@ std::string zztLineStart(int octave, int duration) {
     return start;
 }
 
-ZztSplit splitZztMusic(std::string_view music, std::size_t maxCharacters, std::size_t maxSounds) {
+ZztSplit splitZztMusic(std::string_view music, std::size_t maxCharacters, std::size_t maxSounds,
+                       ZztLineDuration lineDuration) {
     ZztSplit split;
     const std::vector<ZztToken> tokens = tokenizeZztMusic(music);
     int octave = kZztStartOctave;  // before the token at hand, in the long line
@@ -75,7 +76,8 @@ ZztSplit splitZztMusic(std::string_view music, std::size_t maxCharacters, std::s
             } else {
                 if (soundsInLine > 0) split.lines.push_back(std::move(line));
                 std::string start = zztOctaveSigns(octave);
-                if (duration.value != kZztStartDuration) {
+                if (duration.value != kZztStartDuration ||
+                    lineDuration == ZztLineDuration::always) {
                     auto known = shortestDurations.find(duration.value);
                     if (known == shortestDurations.end()) {
                         known = shortestDurations

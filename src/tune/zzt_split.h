@@ -20,11 +20,18 @@ struct ZztSplit {
     std::size_t charactersNeeded = 0;
 };
 
+// How a split line states the duration it starts with.
+enum class ZztLineDuration {
+    whenNotDefault,  // only when it is not ZZT's default of 1 tick
+    always           // on every line, "t" included
+};
+
 // Splits the music text into lines of at most maxCharacters music characters and maxSounds
 // sounds. Characters ZZT skips are left out; so are signs and duration changes after the last
 // sound, which change nothing that is heard.
 ZztSplit splitZztMusic(std::string_view music, std::size_t maxCharacters,
-                       std::size_t maxSounds = kZztSoundsPerLine);
+                       std::size_t maxSounds = kZztSoundsPerLine,
+                       ZztLineDuration lineDuration = ZztLineDuration::whenNotDefault);
 
 // The octave signs that take ZZT from its octave 3 to the octave (1..6).
 std::string zztOctaveSigns(int octave);

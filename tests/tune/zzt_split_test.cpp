@@ -161,6 +161,13 @@ TEST(ZztSplitUnitTest, EachLineStartsWhereZztWasAtTheCut) {
     }
 }
 
+TEST(ZztSplitUnitTest, EveryLineCanStateItsDurationEvenTheDefault) {
+    const std::string music = "cdefqgc";
+    const ZztSplit split = splitZztMusic(music, 3, kZztSoundsPerLine, ZztLineDuration::always);
+    EXPECT_EQ(split.lines, (std::vector<std::string>{"tcd", "tef", "qgc"}));
+    EXPECT_EQ(soundsOfLines(split.lines), zztreference::sounds(music, false));
+}
+
 TEST(ZztSplitUnitTest, ALineHoldsAtMost127Sounds) {
     const std::string music(300, 'c');
     const ZztSplit split = splitZztMusic(music, 249);

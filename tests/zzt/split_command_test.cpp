@@ -60,6 +60,13 @@ TEST_F(SplitCommandTest, LengthPutsADurationAtTheStartOfEveryLine) {
     EXPECT_EQ(run.out, "#PLAY qg++e-c#+++c\r\n#PLAY qef\r\n*\r\n");
 }
 
+TEST_F(SplitCommandTest, LengthTStandsOnEveryLineThoughItIsZztsDefault) {
+    const auto run =
+        runZzt(files, {"split", "--length", "t", "--width", "16", "--text", "cdefgabcdefgab+c"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "#PLAY tcdefgabcd\r\n#PLAY tefgab+c\r\n*\r\n");
+}
+
 TEST_F(SplitCommandTest, ATuneFileIsSplitFromItsCodeText) {
     TuneState tune;
     resetTune(tune);

@@ -6,11 +6,15 @@
 namespace plectra::zzt {
 
 std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
-                                                        int width, CommandContext& context) {
+                                                        int width, std::optional<char> length,
+                                                        CommandContext& context) {
     std::vector<std::string> split;
+    const ZztLineDuration lineDuration =
+        length ? ZztLineDuration::always : ZztLineDuration::whenNotDefault;
     const std::size_t musicWidth = static_cast<std::size_t>(width) - kPlayCommandLength;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ZztSplit parts = splitZztMusic(lines[i].music, musicWidth);
+        ZztSplit parts = splitZztMusic(withLength({lines[i]}, length).front().music, musicWidth,
+                                       kZztSoundsPerLine, lineDuration);
         if (parts.unfitSound != 0) {
             context.err << kProgramName << ": line " << i + 1 << ", note " << parts.unfitSound
                         << ": a line that starts with it needs "

@@ -16,8 +16,10 @@ inline constexpr int kSmallestWidth = 16;
 inline constexpr int kLargestWidth = 255;
 
 // The music texts of the split lines, in order; nothing (and a line on standard error) when a
-// note cannot stand at the start of a line of the width.
+// note cannot stand at the start of a line of the width. With a --length letter every line
+// states its duration, even ZZT's default.
 std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
-                                                        int width, CommandContext& context);
+                                                        int width, std::optional<char> length,
+                                                        CommandContext& context);
 
 }  // namespace plectra::zzt

@@ -15,7 +15,7 @@ int runSplit(const CommandLine& line, CommandContext& context) {
         return kExitBadInput;
     }
     const std::optional<std::vector<std::string>> lines =
-        splitMusicLines(withLength(input.input.lines, length), width, context);
+        splitMusicLines(input.input.lines, width, length, context);
     if (!lines) return kExitProblem;
     std::string text;
     for (const std::string& music : *lines) text += kPlayCommand + music + "\r\n";

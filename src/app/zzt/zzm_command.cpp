@@ -19,7 +19,7 @@ int runZzm(const CommandLine& line, CommandContext& context) {
         return kExitBadInput;
     }
     const std::optional<std::vector<std::string>> lines =
-        splitMusicLines(withLength(input.input.lines, length), width, context);
+        splitMusicLines(input.input.lines, width, length, context);
     if (!lines) return kExitProblem;
     const std::string text = zzmFileText(*title, {ZzmSong{*title, *lines}});
     return writeOutput(line, context, text) ? kExitOk : kExitProblem;

@@ -27,4 +27,9 @@ std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicL
     return split;
 }
 
+std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
+                                                        int width, CommandContext& context) {
+    return splitMusicLines(lines, width, std::nullopt, context);
+}
+
 }  // namespace plectra::zzt

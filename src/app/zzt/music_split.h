@@ -22,4 +22,9 @@ std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicL
                                                         int width, std::optional<char> length,
                                                         CommandContext& context);
 
+// The same for music that already holds its durations: a line states its duration only when it
+// is not ZZT's default.
+std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
+                                                        int width, CommandContext& context);
+
 }  // namespace plectra::zzt

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,14 +37,28 @@ class StopRequest {
     virtual bool requested() = 0;
 };
 
+// Takes samples a block at a time.
+using SampleWriter = std::function<void(std::span<const std::int16_t> block)>;
+// Hands its samples, in order and a block at a time, to the writer it is given.
+using SampleProducer = std::function<void(const SampleWriter& writer)>;
+
 // Encodes samples as a sound file.
 class WavEncoder {
   public:
     virtual ~WavEncoder() = default;
-    // The bytes of a 16-bit mono WAV file of the samples at rate; nullopt, with the reason in
-    // error, when they cannot be encoded.
-    virtual std::optional<std::string> encode(std::span<const std::int16_t> samples, int rate,
-                                              std::string& error) = 0;
+    // The bytes of a 16-bit mono WAV file at rate of the samples that produce hands on (about
+    // count of them, for the room to set aside); nullopt, with the reason in error, when they
+    // cannot be encoded.
+    virtual std::optional<std::string> encodeStream(std::int64_t count, int rate,
+                                                    const SampleProducer& produce,
+                                                    std::string& error) = 0;
+    // The same for samples held together.
+    std::optional<std::string> encode(std::span<const std::int16_t> samples, int rate,
+                                      std::string& error) {
+        return encodeStream(
+            static_cast<std::int64_t>(samples.size()), rate,
+            [samples](const SampleWriter& writer) { writer(samples); }, error);
+    }
 };
 
 // What the music tools need of the system to be heard and recorded, handed to them by main.

@@ -65,13 +65,14 @@ sf_count_t memoryTell(void* user) {
 
 }  // namespace
 
-std::optional<std::string> WavFileWriter::encode(std::span<const std::int16_t> samples, int rate,
-                                                 std::string& error) {
+std::optional<std::string> WavFileWriter::encodeStream(std::int64_t count, int rate,
+                                                       const SampleProducer& produce,
+                                                       std::string& error) {
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     MemoryFile file;
     // The whole file in one piece: a header of 44 bytes and two bytes a sample (some room to
     // spare for any longer header).
-    file.bytes.reserve(2 * samples.size() + 1024);
+    file.bytes.reserve(static_cast<std::size_t>(2 * std::max<std::int64_t>(0, count) + 1024));
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
@@ -81,11 +82,17 @@ std::optional<std::string> WavFileWriter::encode(std::span<const std::int16_t> s
         error = sf_strerror(nullptr);
         return std::nullopt;
     }
-    const auto count = static_cast<sf_count_t>(samples.size());
-    const sf_count_t written = sf_write_short(sound, samples.data(), count);
-    if (written != count) error = sf_strerror(sound);
+    bool written = true;
+    produce([&](std::span<const std::int16_t> block) {
+        if (!written || block.empty()) return;
+        const auto size = static_cast<sf_count_t>(block.size());
+        if (sf_write_short(sound, block.data(), size) != size) {
+            error = sf_strerror(sound);
+            written = false;
+        }
+    });
     const int closed = sf_close(sound);
-    if (written != count) return std::nullopt;
+    if (!written) return std::nullopt;
     if (closed != 0) {
         error = sf_error_number(closed);
         return std::nullopt;

@@ -8,8 +8,9 @@ namespace plectra {
 
 class WavFileWriter : public WavEncoder {
   public:
-    std::optional<std::string> encode(std::span<const std::int16_t> samples, int rate,
-                                      std::string& error) override;
+    std::optional<std::string> encodeStream(std::int64_t count, int rate,
+                                            const SampleProducer& produce,
+                                            std::string& error) override;
 };
 
 }  // namespace plectra

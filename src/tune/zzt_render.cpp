@@ -1,58 +1,78 @@
-// Square waves on the tick grid of ZZT's sound clock.
+// Square waves on the tick grid of ZZT's sound clock, made a block at a time.
 #include "tune/zzt_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace plectra {
 
 namespace {
 
+// How many samples are handed on at a time.
+constexpr std::size_t kBlockSamples = 4096;
+
 // The speaker's wave as it runs from sound to sound: a new pitch takes over where the wave
 // stands, so that notes follow each other without a click; after silence it starts afresh.
 // The phase is a whole number of 2^-32 periods: it wraps round by itself at the end of each
-// period, and the wave is high for its first half.
+// period, and the wave is high for its first half. Samples collect in a block that is handed
+// to the sink whenever it is full, and at the end.
 class SpeakerWave {
   public:
-    SpeakerWave(std::vector<std::int16_t>& samples, int rate) : samples_(samples), rate_(rate) {}
+    SpeakerWave(int rate, const SampleSink& sink) : rate_(rate), sink_(sink) {}
 
-    // Samples [begin, end) at the pitch; silence for pitch 0.
-    void sound(std::int64_t begin, std::int64_t end, double pitch) {
-        if (pitch <= 0.0) {
-            phase_ = 0;
-            return;
+    // The next count samples at the pitch; silence for pitch 0.
+    void sound(std::int64_t count, double pitch) {
+        const std::uint32_t increment =
+            pitch > 0.0 ? static_cast<std::uint32_t>(std::llround(pitch / rate_ * 0x1p32)) : 0;
+        if (increment == 0) phase_ = 0;
+        while (count > 0) {
+            const auto room = static_cast<std::int64_t>(kBlockSamples - filled_);
+            const auto run = static_cast<std::size_t>(std::min(count, room));
+            std::int16_t* out = block_.data() + filled_;
+            if (increment == 0) {
+                std::fill(out, out + run, std::int16_t{0});
+            } else {
+                std::uint32_t phase = phase_;
+                for (std::int16_t* const stop = out + run; out < stop; ++out) {
+                    *out = phase < 0x80000000u ? kSquareAmplitude
+                                               : static_cast<std::int16_t>(-kSquareAmplitude);
+                    phase += increment;
+                }
+                phase_ = phase;
+            }
+            filled_ += run;
+            count -= static_cast<std::int64_t>(run);
+            if (filled_ == kBlockSamples) flush();
         }
-        const auto increment = static_cast<std::uint32_t>(std::llround(pitch / rate_ * 0x1p32));
-        std::int16_t* out = samples_.data() + begin;
-        std::int16_t* const stop = samples_.data() + end;
-        std::uint32_t phase = phase_;
-        for (; out < stop; ++out) {
-            *out = phase < 0x80000000u ? kSquareAmplitude
-                                       : static_cast<std::int16_t>(-kSquareAmplitude);
-            phase += increment;
-        }
-        phase_ = phase;
+    }
+
+    // Hands on what the block holds.
+    void flush() {
+        if (filled_ > 0) sink_(std::span<const std::int16_t>(block_.data(), filled_));
+        filled_ = 0;
     }
 
   private:
-    std::vector<std::int16_t>& samples_;
     int rate_;
+    const SampleSink& sink_;
     std::uint32_t phase_ = 0;
+    std::array<std::int16_t, kBlockSamples> block_{};
+    std::size_t filled_ = 0;
 };
 
-// A drum's steps, one millisecond each, from begin, then silence; nothing past end (the
-// sound's duration).
-void renderDrum(SpeakerWave& wave, std::int64_t begin, std::int64_t end,
-                const std::vector<int>& steps, int rate) {
-    std::int64_t at = begin;
-    for (std::size_t step = 0; step < steps.size() && at < end; ++step) {
-        const auto stepEnd =
-            std::min(end, begin + static_cast<std::int64_t>(
-                                      std::llround(static_cast<double>(step + 1) * rate / 1000.0)));
-        wave.sound(at, stepEnd, speakerPitch(steps[step]));
-        at = stepEnd;
+// A drum of length samples: its steps, one millisecond each, then silence; nothing past its
+// length.
+void soundDrum(SpeakerWave& wave, std::int64_t length, const std::vector<int>& steps, int rate) {
+    std::int64_t done = 0;
+    for (std::size_t step = 0; step < steps.size() && done < length; ++step) {
+        const std::int64_t stepEnd = std::min(
+            length,
+            static_cast<std::int64_t>(std::llround(static_cast<double>(step + 1) * rate / 1000.0)));
+        wave.sound(stepEnd - done, speakerPitch(steps[step]));
+        done = stepEnd;
     }
-    wave.sound(at, end, 0.0);
+    wave.sound(length - done, 0.0);
 }
 
 }  // namespace
@@ -85,21 +105,30 @@ std::int64_t totalTicks(std::span<const ZztSound> sounds) {
     return ticks;
 }
 
-std::vector<std::int16_t> renderSounds(std::span<const ZztSound> sounds, const DrumTables& drums,
-                                       int rate) {
+void renderSoundsInto(std::span<const ZztSound> sounds, const DrumTables& drums, int rate,
+                      const SampleSink& sink) {
     const std::vector<std::int64_t> starts = soundStarts(sounds, rate);
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(starts.back()), 0);
-    SpeakerWave wave(samples, rate);
+    SpeakerWave wave(rate, sink);
     for (std::size_t k = 0; k < sounds.size(); ++k) {
+        const std::int64_t length = starts[k + 1] - starts[k];
         const int note = sounds[k].note;
         const int drum = note - kFirstDrumNote;
         if (drum >= 0 && drum < kDrumCount) {
-            renderDrum(wave, starts[k], starts[k + 1], drums.steps[static_cast<std::size_t>(drum)],
-                       rate);
+            soundDrum(wave, length, drums.steps[static_cast<std::size_t>(drum)], rate);
         } else {
-            wave.sound(starts[k], starts[k + 1], speakerPitch(zztNoteFrequency(note)));
+            wave.sound(length, speakerPitch(zztNoteFrequency(note)));
         }
     }
+    wave.flush();
+}
+
+std::vector<std::int16_t> renderSounds(std::span<const ZztSound> sounds, const DrumTables& drums,
+                                       int rate) {
+    std::vector<std::int16_t> samples;
+    samples.reserve(static_cast<std::size_t>(tickToSample(totalTicks(sounds), rate)));
+    renderSoundsInto(sounds, drums, rate, [&samples](std::span<const std::int16_t> block) {
+        samples.insert(samples.end(), block.begin(), block.end());
+    });
     return samples;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -27,7 +28,15 @@ std::vector<std::int64_t> soundStarts(std::span<const ZztSound> sounds, int rate
 // The total of the sounds' durations in timer ticks.
 std::int64_t totalTicks(std::span<const ZztSound> sounds);
 
-// The 16-bit mono samples of the sounds played one after another with no gap.
+// Receives the samples of the sounds in order, a block at a time.
+using SampleSink = std::function<void(std::span<const std::int16_t> block)>;
+
+// The 16-bit mono samples of the sounds played one after another with no gap, handed to the
+// sink in blocks of a few thousand samples, so that no more than a block is held at once.
+void renderSoundsInto(std::span<const ZztSound> sounds, const DrumTables& drums, int rate,
+                      const SampleSink& sink);
+
+// The same samples, all together.
 std::vector<std::int16_t> renderSounds(std::span<const ZztSound> sounds, const DrumTables& drums,
                                        int rate);
 

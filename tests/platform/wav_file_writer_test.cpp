@@ -70,6 +70,28 @@ TEST(WavFileWriter, HoldsTheExactSampleBytesAfterTheHeader) {
     EXPECT_EQ(tail, std::string("\x01\x00\xfe\xff\x02\x01\x00\x80", 8));
 }
 
+TEST(WavFileWriter, SamplesHandedOnInBlocksMakeOneFile) {
+    std::vector<std::int16_t> all;
+    std::string error;
+    const auto bytes = WavFileWriter().encodeStream(
+        3000, 22050,
+        [&all](const SampleWriter& writer) {
+            for (int block = 0; block < 7; ++block) {
+                std::vector<std::int16_t> samples(static_cast<std::size_t>(block * 97));
+                for (std::size_t i = 0; i < samples.size(); ++i) {
+                    samples[i] = static_cast<std::int16_t>(block * 1000 - static_cast<int>(i));
+                }
+                all.insert(all.end(), samples.begin(), samples.end());
+                writer(samples);
+            }
+        },
+        error);
+    ASSERT_TRUE(bytes.has_value()) << error;
+    const ReadBack back = readWav(*bytes);
+    EXPECT_EQ(back.info.samplerate, 22050);
+    EXPECT_EQ(back.samples, all);
+}
+
 TEST(WavFileWriter, AnEmptyTuneIsAValidEmptyFile) {
     std::string error;
     const auto bytes = WavFileWriter().encode({}, 44100, error);

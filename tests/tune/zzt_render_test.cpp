@@ -110,6 +110,29 @@ TEST(RenderSounds, ThePitchIsTheSpeakersNotTheTables) {
     EXPECT_GT(std::abs(relativeError(*pitch, 256.0)), 1e-4) << *pitch;
 }
 
+// The samples come in blocks of at most 4,096, the same samples as all together, with every
+// sound's edges where they fall inside or across the blocks.
+TEST(RenderSoundsInto, HandsOnTheSamplesInBlocks) {
+    const std::vector<ZztSound> sounds = {{48, 3}, {0, 2}, {244, 1}, {55, 32}, {243, 1}, {70, 0}};
+    const DrumTables drums = makeDrumTables(3);
+    for (int rate : {8000, 44100}) {
+        std::vector<std::int16_t> joined;
+        std::size_t blocks = 0;
+        renderSoundsInto(sounds, drums, rate, [&](std::span<const std::int16_t> block) {
+            EXPECT_FALSE(block.empty());
+            EXPECT_LE(block.size(), 4096u);
+            joined.insert(joined.end(), block.begin(), block.end());
+            ++blocks;
+        });
+        EXPECT_EQ(joined, render(sounds, drums, rate));
+        EXPECT_EQ(static_cast<std::int64_t>(joined.size()), tickToSample(39, rate));
+        EXPECT_EQ(blocks, (joined.size() + 4095) / 4096);
+    }
+    std::size_t calls = 0;
+    renderSoundsInto({}, drums, 44100, [&](std::span<const std::int16_t>) { ++calls; });
+    EXPECT_EQ(calls, 0u);
+}
+
 TEST(RenderSounds, TheWaveIsASquareOfFixedHeight) {
     const std::vector<std::int16_t> samples = render({{3 * 16 + 9, 2}}, makeDrumTables(1), 44100);
     int high = 0;

@@ -8,6 +8,7 @@
 #include "app/zzt/sound_commands.h"
 #include "files/sound_player.h"
 #include "tune/play_status.h"
+#include "tune/zzt_render.h"
 
 namespace plectra::zzt {
 
@@ -27,7 +28,7 @@ std::string printable(std::string text) {
 // The status line on the terminal, redrawn after a carriage return whenever it changes.
 class PlayDisplay {
   public:
-    PlayDisplay(const RenderedMusic& music, std::ostream& out) : music_(music), out_(out) {}
+    PlayDisplay(const SoundedMusic& music, std::ostream& out) : music_(music), out_(out) {}
 
     // Shows where the sound is after this many samples.
     void show(std::int64_t heard) {
@@ -63,7 +64,7 @@ class PlayDisplay {
         return playStatusLine(status);
     }
 
-    const RenderedMusic& music_;
+    const SoundedMusic& music_;
     std::ostream& out_;
     std::string shown_;
 };
@@ -76,9 +77,11 @@ int runPlay(const CommandLine& line, CommandContext& context) {
         return kExitProblem;
     }
     SoundSystem& sound = *context.sound;
-    RenderOutcome rendered = renderInput(line, context);
-    if (!rendered.music) return rendered.status;
-    const RenderedMusic& music = *rendered.music;
+    const SoundOutcome sounded = soundInput(line, context);
+    if (!sounded.music) return sounded.status;
+    const SoundedMusic& music = *sounded.music;
+    const std::vector<std::int16_t> samples =
+        renderSounds(music.sounding.sounds, music.drums, music.rate);
 
     const std::string device = line.value(kDeviceOption.name).value_or("default");
     std::string error;
@@ -91,10 +94,9 @@ int runPlay(const CommandLine& line, CommandContext& context) {
     const std::unique_ptr<StopRequest> stop = sound.catchStop();
     const bool onTerminal = sound.standardOutputIsTerminal();
     PlayDisplay display(music, context.out);
-    const PlayEnd end =
-        playSamples(music.samples, music.rate, *output, *stop, [&](std::int64_t heard) {
-            if (onTerminal) display.show(heard);
-        });
+    const PlayEnd end = playSamples(samples, music.rate, *output, *stop, [&](std::int64_t heard) {
+        if (onTerminal) display.show(heard);
+    });
     display.close();
     switch (end) {
         case PlayEnd::finished: return kExitOk;

@@ -10,6 +10,7 @@
 #include "app/zzt/command_line.h"
 #include "files/music_input.h"
 #include "tune/zzt_sounding.h"
+#include "tune/zzt_tones.h"
 
 namespace plectra::zzt {
 
@@ -27,23 +28,24 @@ inline constexpr OptionSpec kSeedOption{
 inline constexpr OptionSpec kDeviceOption{"--device", "NAME",
                                           "the ALSA device to play on (default: default)"};
 
-// The input's music as ZZT sounds it, ready to be written or played.
-struct RenderedMusic {
+// The input's music as ZZT sounds it, ready to be rendered.
+struct SoundedMusic {
     std::vector<MusicLine> lines;      // as sounded (--length put in front)
     ZztSounding sounding;              // the queued sounds and where each came from
     std::vector<std::int64_t> starts;  // the sample each sound starts at, and the end
-    std::vector<std::int16_t> samples;
+    DrumTables drums;
     int rate = kDefaultRate;
 };
 
-struct RenderOutcome {
-    std::optional<RenderedMusic> music;
+struct SoundOutcome {
+    std::optional<SoundedMusic> music;
     int status = kExitOk;  // the exit status when there is no music
 };
 
-// Reads the one input of the command line and renders it at --rate, with --length and the
-// random drums of --seed (or of a seed drawn now). Says on standard error what went wrong, and
-// gives no music, when the input is refused or the music too long. Throws UsageError.
-RenderOutcome renderInput(const CommandLine& line, CommandContext& context);
+// Reads the one input of the command line and queues it as ZZT does, for --rate, with --length
+// and the random drums of --seed (or of a seed drawn now). Says on standard error what went
+// wrong, and gives no music, when the input is refused or the music too long. Throws
+// UsageError.
+SoundOutcome soundInput(const CommandLine& line, CommandContext& context);
 
 }  // namespace plectra::zzt

@@ -1,10 +1,9 @@
-// The input of wav and play rendered: read, queued as ZZT queues it, drawn as square waves.
+// The input of wav and play: read, and queued as ZZT queues it.
 #include <limits>
 #include <random>
 
 #include "app/zzt/sound_commands.h"
 #include "tune/zzt_render.h"
-#include "tune/zzt_tones.h"
 
 namespace plectra::zzt {
 
@@ -38,7 +37,7 @@ void reportDroppedLines(const ZztSounding& sounding, CommandContext& context) {
 
 }  // namespace
 
-RenderOutcome renderInput(const CommandLine& line, CommandContext& context) {
+SoundOutcome soundInput(const CommandLine& line, CommandContext& context) {
     const int rate =
         wholeNumberOption(line, kRateOption.name, kLowestRate, kHighestRate, kDefaultRate);
     const std::uint32_t seed = drumSeed(line);
@@ -48,7 +47,7 @@ RenderOutcome renderInput(const CommandLine& line, CommandContext& context) {
         reportBadInput(input, context);
         return {std::nullopt, kExitBadInput};
     }
-    RenderedMusic music;
+    SoundedMusic music;
     music.rate = rate;
     music.lines = withLength(input.input.lines, length);
     std::vector<std::string> texts;
@@ -62,7 +61,7 @@ RenderOutcome renderInput(const CommandLine& line, CommandContext& context) {
         return {std::nullopt, kExitProblem};
     }
     music.starts = soundStarts(music.sounding.sounds, rate);
-    music.samples = renderSounds(music.sounding.sounds, makeDrumTables(seed), rate);
+    music.drums = makeDrumTables(seed);
     return {std::move(music), kExitOk};
 }
 

@@ -2,6 +2,7 @@
 // standard output when that is not a terminal.
 #include "app/zzt/commands.h"
 #include "app/zzt/sound_commands.h"
+#include "tune/zzt_render.h"
 
 namespace plectra::zzt {
 
@@ -14,11 +15,17 @@ int runWav(const CommandLine& line, CommandContext& context) {
     if (!line.has(kOutputOption.name) && sound.standardOutputIsTerminal()) {
         throw UsageError{"wav writes a sound file: give -o NAME.WAV (or send it down a pipe)"};
     }
-    RenderOutcome rendered = renderInput(line, context);
-    if (!rendered.music) return rendered.status;
+    const SoundOutcome sounded = soundInput(line, context);
+    if (!sounded.music) return sounded.status;
+    const SoundedMusic& music = *sounded.music;
+    // The samples go to the encoder as they are made, a block at a time.
     std::string error;
-    const std::optional<std::string> bytes =
-        sound.wavEncoder().encode(rendered.music->samples, rendered.music->rate, error);
+    const std::optional<std::string> bytes = sound.wavEncoder().encodeStream(
+        music.starts.back(), music.rate,
+        [&music](const SampleWriter& writer) {
+            renderSoundsInto(music.sounding.sounds, music.drums, music.rate, writer);
+        },
+        error);
     if (!bytes) {
         context.err << kProgramName << ": the WAV file cannot be made: " << error << "\n";
         return kExitProblem;

@@ -55,7 +55,7 @@ std::set<int> openDescriptors() {
 }
 
 class PosixFileSystemTest : public ::testing::Test {
-  protected:
+  public:
     PosixFileSystemTest() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "plectra-files-XXXXXX").string();
@@ -265,23 +265,54 @@ TEST_F(PosixFileSystemTest, WhatIsNoRegularFileIsRefusedAtOnceBothWays) {
     EXPECT_EQ(std::filesystem::read_symlink(path("null")), "/dev/null");
 }
 
+// Run in a child process, as a user who is not root (root may write every file): the refusals
+// of files and directories that may not be written. Exits with 0 when each holds, else with
+// the number of the first check that failed.
+[[noreturn]] void refuseWhatMayNotBeWritten(const PosixFileSystemTest& test) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) std::_Exit(90);
+    PosixFileSystem fileSystem;
+    const auto replace = [&](const std::string& target) {
+        OpenResult out = openReplacement(fileSystem, target);
+        if (out.status != OpenStatus::ok) return out.status;
+        out.handle->write("x", 1);
+        return out.handle->commit();
+    };
+    int check = 0;
+    const auto expect = [&](bool holds) {
+        ++check;
+        if (!holds) std::_Exit(check);
+    };
+    test.makeFile("ro.txt", "keep");
+    ::chmod(test.path("ro.txt").c_str(), 0444);
+    expect(replace(test.path("ro.txt")) == OpenStatus::accessDenied);
+    expect(test.contents("ro.txt") == "keep");
+    expect(fileSystem.openForReading(test.path("ro.txt")).status == OpenStatus::ok);
+    ::chmod(test.path("ro.txt").c_str(), 0000);
+    expect(fileSystem.openForReading(test.path("ro.txt")).status == OpenStatus::accessDenied);
+    // A file that may be written, in a directory that may not: there is no place beside it for
+    // the new content, so it is refused as well.
+    ::mkdir(test.path("locked").c_str(), 0700);
+    test.makeFile("locked/open.txt", "keep");
+    ::chmod(test.path("locked").c_str(), 0555);
+    expect(replace(test.path("locked/open.txt")) == OpenStatus::accessDenied);
+    expect(replace(test.path("locked/new.txt")) == OpenStatus::accessDenied);
+    expect(test.contents("locked/open.txt") == "keep");
+    // Through the text layer: error 75, as for a file that may not be opened at all.
+    TextFiles files(fileSystem);
+    try {
+        files.openForWriting(1, test.path("locked/open.txt"));
+        std::_Exit(80);
+    } catch (const FatalError& error) {
+        expect(error.errorNumber == errors::kPermissionDenied);
+    }
+    std::_Exit(0);
+}
+
 TEST_F(PosixFileSystemTest, AFileOrDirectoryTheUserMayNotWriteIsAccessDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is writable";
-    makeFile("ro.txt", "keep");
-    ::chmod(path("ro.txt").c_str(), 0444);
-    EXPECT_EQ(replace(path("ro.txt"), "x"), OpenStatus::accessDenied);
-    EXPECT_EQ(contents("ro.txt"), "keep");
-    EXPECT_EQ(fileSystem.openForReading(path("ro.txt")).status, OpenStatus::ok);
-    ::chmod(path("ro.txt").c_str(), 0000);
-    EXPECT_EQ(fileSystem.openForReading(path("ro.txt")).status, OpenStatus::accessDenied);
-    // A file that may be written, in a directory that may not: there is no place beside it
-    // for the new content, so it is refused as well.
-    std::filesystem::create_directory(path("locked"));
-    makeFile("locked/open.txt", "keep");
-    ::chmod(path("locked").c_str(), 0555);
-    EXPECT_EQ(replace(path("locked/open.txt"), "x"), OpenStatus::accessDenied);
-    EXPECT_EQ(replace(path("locked/new.txt"), "x"), OpenStatus::accessDenied);
-    EXPECT_EQ(contents("locked/open.txt"), "keep");
+    // Root gives the scratch directory to the user the child becomes.
+    if (::geteuid() == 0) ::chmod(directory.c_str(), 0777);
+    EXPECT_EXIT(refuseWhatMayNotBeWritten(*this), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PosixFileSystemTest, NoFreeHandleWhenTheProcessHasNoDescriptorLeft) {

@@ -237,7 +237,10 @@ float TextFiles::readNumberField(int fileNumber) {
 void TextFiles::closeFile(int fileNumber) {
     if (!validFileNumber(fileNumber) || !files_[fileNumber]) return;
     const std::unique_ptr<OpenFile> file = std::move(files_[fileNumber]);
-    if (file->mode != Mode::writing) return;
+    if (file->mode != Mode::writing) {
+        file->handle->close();
+        return;
+    }
     // The new content takes the file's place only now, whole.
     switch (file->handle->commit()) {
         case OpenStatus::ok: return;

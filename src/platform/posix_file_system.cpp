@@ -71,8 +71,13 @@ class PosixFileHandle : public FileHandle {
 
     OpenStatus close() override {
         const int descriptor = std::exchange(descriptor_, -1);
-        // Linux releases the descriptor even when close fails, so it is never called twice.
-        if (descriptor < 0 || ::close(descriptor) == 0 || errno == EINTR) return OpenStatus::ok;
+        // Linux releases the descriptor even when close fails, so it is never called twice;
+        // a signal that interrupted it still has its say.
+        if (descriptor < 0 || ::close(descriptor) == 0) return OpenStatus::ok;
+        if (errno == EINTR) {
+            if (onInterrupted_) onInterrupted_();
+            return OpenStatus::ok;
+        }
         return errno == ENOSPC || errno == EDQUOT ? OpenStatus::diskFull : OpenStatus::otherFailure;
     }
 
@@ -216,43 +221,67 @@ TemporaryFile PosixFileSystem::createTemporaryBeside(const std::string& path) {
     // A hidden name with six random characters; the system makes sure that it is new.
     std::string pattern =
         directory + "." + (name.size() <= kMaxNameInTemporary ? name : "plectra") + ".XXXXXX";
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    std::string created = pattern;
+    const int descriptor = callThroughSignals(onInterrupted_, [&] {
+        // A call that failed may have changed the pattern: each try starts from it afresh.
+        created = pattern;
+        return ::mkostemp(created.data(), O_CLOEXEC);
+    });
     if (descriptor < 0) {
         temporary.status = statusOf(errno, path);
         if (temporary.status == OpenStatus::notFound) temporary.status = OpenStatus::pathNotFound;
         return temporary;
     }
     temporary.handle = std::make_unique<PosixFileHandle>(descriptor, onInterrupted_);
-    temporary.path = pattern;
-    // The replaced file keeps its owner, where the system allows it, and its permission bits.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        if (::fchown(descriptor, status.st_uid, status.st_gid) != 0) {
-            // Not the owner's to give: the file becomes the user's own, as a new file would.
+    try {
+        // The replaced file keeps its owner, where the system allows it (else the file becomes
+        // the user's own, as a new file would), and its permission bits.
+        mode_t mode = newFileMode();
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            callThroughSignals(onInterrupted_,
+                               [&] { return ::fchown(descriptor, status.st_uid, status.st_gid); });
+            mode = status.st_mode & 07777;
         }
-        ::fchmod(descriptor, status.st_mode & 07777);
-    } else {
-        ::fchmod(descriptor, newFileMode());
+        if (callThroughSignals(onInterrupted_, [&] { return ::fchmod(descriptor, mode); }) != 0) {
+            temporary.status = statusOf(errno, path);
+            temporary.handle.reset();
+            ::unlink(created.c_str());
+            return temporary;
+        }
+    } catch (...) {
+        // The program ends (a signal): the new file goes with it.
+        temporary.handle.reset();
+        ::unlink(created.c_str());
+        throw;
     }
+    temporary.path = created;
     temporary.status = OpenStatus::ok;
     return temporary;
 }
 
 OpenStatus PosixFileSystem::rename(const std::string& from, const std::string& to) {
     if (!usable(from) || !usable(to)) return OpenStatus::otherFailure;
-    if (::rename(from.c_str(), to.c_str()) == 0) return OpenStatus::ok;
+    if (callThroughSignals(onInterrupted_, [&] { return ::rename(from.c_str(), to.c_str()); }) ==
+        0) {
+        return OpenStatus::ok;
+    }
     return statusOf(errno, to);
 }
 
 OpenStatus PosixFileSystem::renameWithoutReplacing(const std::string& from, const std::string& to) {
     if (!usable(from) || !usable(to)) return OpenStatus::otherFailure;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (callThroughSignals(onInterrupted_, [&] {
+            return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        }) == 0) {
         return OpenStatus::ok;
     }
     if (errno != EINVAL && errno != ENOSYS) return statusOf(errno, to);
     // A file system without that rename: a second name, which cannot replace one, then the
     // first name removed.
-    if (::link(from.c_str(), to.c_str()) != 0) return statusOf(errno, to);
+    if (callThroughSignals(onInterrupted_, [&] { return ::link(from.c_str(), to.c_str()); }) != 0) {
+        return statusOf(errno, to);
+    }
     ::unlink(from.c_str());
     return OpenStatus::ok;
 }
@@ -264,7 +293,8 @@ void PosixFileSystem::remove(const std::string& path) {
 OpenStatus PosixFileSystem::syncDirectory(const std::string& directory) {
     if (directory.find('\0') != std::string::npos) return OpenStatus::otherFailure;
     const std::string name = directory.empty() ? "." : directory;
-    const int descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = callThroughSignals(
+        onInterrupted_, [&] { return ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (descriptor < 0) return statusOf(errno, name);
     PosixFileHandle handle(descriptor, onInterrupted_);
     return handle.sync();
@@ -281,13 +311,18 @@ bool PosixFileSystem::fileExists(const std::string& path) {
 std::vector<std::string> PosixFileSystem::listDirectory(const std::string& directory) {
     std::vector<std::string> names;
     if (directory.find('\0') != std::string::npos) return names;
-    DIR* stream = ::opendir(directory.empty() ? "." : directory.c_str());
+    DIR* stream = nullptr;
+    for (;;) {
+        stream = ::opendir(directory.empty() ? "." : directory.c_str());
+        if (stream != nullptr || errno != EINTR) break;
+        if (onInterrupted_) onInterrupted_();
+    }
     if (stream == nullptr) return names;
     while (const dirent* entry = ::readdir(stream)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
-    ::closedir(stream);
+    if (::closedir(stream) != 0 && errno == EINTR && onInterrupted_) onInterrupted_();
     return names;
 }
 

@@ -16,6 +16,12 @@ target holds exactly its bytes from before the Enter or exactly those of the fin
 any file left behind is a hidden temporary of another name; a save after the sweep, with all
 those files still there, succeeds.
 
+The same calls are then interrupted instead: strace sends SIGTERM as the call is entered and
+makes it fail as a call that a signal interrupted (EINTR). The program must end at once with
+status 143 (the call is not made again and again), the target must hold its old or its new
+bytes, no temporary file may be left, and the notes must be in RESCUE.TUN unless the save had
+put them in the target.
+
 The kill points of each operation are counted and printed. Skipped (77) without strace, or when
 strace cannot attach to a process here (no ptrace).
 """
@@ -215,6 +221,51 @@ def killed_run(binary, work_dir, operation, point):
     return old, read(os.path.join(work_dir, operation[3])), sorted(os.listdir(work_dir)), status
 
 
+def interrupted_run(binary, work_dir, operation, point):
+    """The operation with SIGTERM arriving at the kill point, whose call then fails as a call
+    that a signal interrupted (EINTR); gives the target's bytes before and after, the files
+    left, the exit status and the seconds from the Enter to the end."""
+    name, number, _ = point
+    program, old = start(binary, work_dir, operation)
+    try:
+        tracer = attach(program.process.pid, [
+            "-o", "/dev/null", "-e", "trace=" + name, "-e",
+            "inject=%s:error=EINTR:signal=TERM:when=%d" % (name, number)])
+        entered = time.monotonic()
+        program.type("\r")
+        status = program.process.wait(timeout=10)
+        elapsed = time.monotonic() - entered
+    finally:
+        program.close()
+    tracer.wait(timeout=10)
+    return old, read(os.path.join(work_dir, operation[3])), sorted(os.listdir(work_dir)), \
+        status, elapsed
+
+
+def check_interrupted(name, files, target, old, new, results, failures):
+    """A signal at any call of the operation ends the program with 143 at once (no call made
+    again and again): up to the rename the target stays old, after it the target is new; no
+    temporary file is left, and the notes are rescued unless the save put them in the target."""
+    renamed = False
+    for point, (before, after, entries, status, elapsed) in results:
+        where = "%s, SIGTERM and EINTR at %s #%d (%s)" % (name, point[0], point[1], point[2])
+        if status != 128 + signal.SIGTERM:
+            failures.append("%s: exit status %s, not 143" % (where, status))
+        if elapsed > 2:
+            failures.append("%s: the program took %.1f s to end" % (where, elapsed))
+        expected = new if renamed else old
+        if after != expected:
+            failures.append("%s: the target is not the %s one" % (
+                where, "new" if renamed else "old"))
+        renamed = renamed or point[0].startswith("rename")
+        left = [e for e in entries if e.startswith(".")]
+        if left:
+            failures.append("%s: temporary files left: %s" % (where, left))
+        saved = target.endswith(".TUN") and after == new
+        if not saved and "RESCUE.TUN" not in entries:
+            failures.append("%s: the notes were not rescued" % where)
+
+
 def sweep(binary, root, operation, failures):
     name, files, _, target = operation
     reference_dir = tempfile.mkdtemp(dir=root)
@@ -227,8 +278,13 @@ def sweep(binary, root, operation, failures):
         work_dir = tempfile.mkdtemp(dir=root)
         return point, work_dir, killed_run(binary, work_dir, operation, point)
 
+    def interrupted(point):
+        return point, interrupted_run(binary, tempfile.mkdtemp(dir=root), operation, point)
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         results = list(pool.map(one, points))
+        interruptions = list(pool.map(interrupted, points))
+    check_interrupted(name, files, target, old, new, interruptions, failures)
     last_dir = None
     for point, work_dir, (before, after, entries, status) in results:
         where = "%s, killed at %s #%d (%s)" % (name, point[0], point[1], point[2])
@@ -240,7 +296,8 @@ def sweep(binary, root, operation, failures):
             failures.append("%s: the target holds %r, neither old nor new" % (
                 where, None if after is None else after[:60]))
         for entry in entries:
-            if entry not in files and entry != target and not entry.startswith("." + target + "."):
+            if entry not in files and entry != target and \
+                    not entry.startswith("." + target + "."):
                 failures.append("%s: an unexpected file is left: %s" % (where, entry))
         last_dir = work_dir
     # The leftovers of every kill together, then the operation once more, to its end.

@@ -22,6 +22,7 @@ struct Run {
     std::string err;
 };
 
+// Runs plectra-zzt with the arguments on the in-memory files; gives its status and output.
 Run runZzt(plectra::testing::MemoryFileSystem& files, const std::vector<std::string>& args,
            std::string_view standardInput) {
     std::istringstream in{std::string(standardInput)};

@@ -37,6 +37,7 @@ struct Radix {
     std::size_t letters = 0;
 };
 
+// The radix that the character after "&" selects.
 Radix radixAfterAmpersand(char c) {
     switch (c) {
         case 'H':

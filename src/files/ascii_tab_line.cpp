@@ -1,3 +1,4 @@
+// The string lines of ASCII tab told from every other line, with their labels and bodies.
 #include "files/ascii_tab_line.h"
 
 #include <cstddef>
@@ -15,14 +16,17 @@ constexpr std::size_t kTabStop = 8;
 constexpr std::string_view kBodyCharacters = "-|:0123456789hpbrvtsxgHPBRVTSX/\\~()[]<>^.*=+'\"";
 constexpr std::string_view kLabelSeparators = "|:";
 
+// Blanks, TABs and form feeds.
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\f' || c == '\v';
 }
 
+// True for what a string line's body may hold: dashes, bars, frets and technique signs.
 bool isBodyCharacter(char c) {
     return kBodyCharacters.find(c) != std::string_view::npos;
 }
 
+// True for 0 to 9.
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -32,6 +36,7 @@ struct Label {
     std::size_t length = 0;
     int pitchClass = 0;
 };
+// The label that starts the text, or none.
 std::optional<Label> labelAt(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::size_t length = 1;

@@ -1,3 +1,5 @@
+// ASCII tab read system by system: the string lines, their frets column by column, and the
+// problems of a line that cannot be read.
 #include "files/ascii_tab_reader.h"
 
 #include <algorithm>
@@ -32,6 +34,7 @@ struct ReadState {
     std::vector<StringLine> group;  // the string lines in a row so far
 };
 
+// Notes a problem of an input line.
 void addProblem(ReadState& state, int inputLine, std::string message) {
     state.reading.problems.push_back(TabProblem{inputLine, std::move(message)});
 }
@@ -205,6 +208,8 @@ void endGroup(ReadState& state) {
     group.clear();
 }
 
+// Takes one input line: a string line joins the system being read; any other line ends it
+// and may set the tuning.
 void readLine(ReadState& state, std::string_view rawLine, int inputLine) {
     const std::string line = expandTabs(rawLine);
     if (std::optional<StringLine> stringLine = readStringLine(line, inputLine)) {

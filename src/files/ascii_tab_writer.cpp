@@ -1,3 +1,4 @@
+// The tune's tab written as ordinary ASCII tab, one column of text for each column of the tune.
 #include "files/ascii_tab_writer.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::array<char, kTabLines> kLabels = {'e', 'B', 'G', 'D', 'A', 'E'};
 
+// True for a cell that holds a fret of one or two digits.
 bool isFretText(const std::string& cell) {
     return !cell.empty() && cell.size() <= 2 &&
            std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; });

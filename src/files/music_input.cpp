@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "console/cp437.h"
 #include "console/program_end.h"
 #include "files/file_errors.h"
 #include "files/tune_file.h"
@@ -27,14 +28,7 @@ MusicInput refused(std::string reason) {
     return input;
 }
 
-std::string lowerCased(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-}
-
+// The text without blanks and TABs at either end.
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -55,8 +49,9 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
+// True for a line that starts with #play in any case.
 bool isPlayLine(std::string_view line) {
-    const std::string start = lowerCased(line.substr(0, kPlayCommandLength));
+    const std::string start = lowerCase(line.substr(0, kPlayCommandLength));
     return start == "#play" || start == "#play ";
 }
 
@@ -70,6 +65,7 @@ std::optional<std::size_t> firstBinaryByte(std::string_view bytes) {
     return std::nullopt;
 }
 
+// The #PLAY lines of a code export up to its end marker; any other line is an error.
 MusicInput readCodeExport(const std::vector<std::string_view>& lines) {
     MusicInput input;
     input.source = MusicSource::codeExport;
@@ -118,6 +114,7 @@ class OneFileSystem : public FileSystem {
     std::string_view bytes_;
 };
 
+// True for a whole number from lowest to highest.
 bool isWhole(float value, float lowest, float highest) {
     return std::isfinite(value) && value == std::floor(value) && value >= lowest &&
            value <= highest;
@@ -132,6 +129,7 @@ bool looksLikeTune(const TuneState& tune) {
     return tune.codeText.find_first_not_of(kCodeCharacters) == std::string::npos;
 }
 
+// The code text of a tune file, read by the editor's own loader.
 MusicInput readTuneFile(std::string_view bytes) {
     OneFileSystem oneFile(bytes);
     TextFiles files(oneFile);

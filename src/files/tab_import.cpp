@@ -1,3 +1,4 @@
+// An ASCII tab read and turned into the code text of its notes.
 #include "files/tab_import.h"
 
 namespace plectra {

@@ -18,12 +18,14 @@ struct TabImportOptions {
     std::optional<int> spacingBaseTicks;
 };
 
+// What an import gives: the tab as read, the notes chosen, their code text.
 struct TabImport {
     TabReading reading;
     std::vector<TuneNote> notes;
     std::string codeText;
 };
 
+// Reads the tab and gives its notes and their code text.
 TabImport importTab(std::string_view text, const TabImportOptions& options);
 
 }  // namespace plectra

@@ -1,3 +1,4 @@
+// A tab's "Tuning:" line read as six open pitches, from note names or a tuning's name.
 #include "files/tab_tuning_line.h"
 
 #include <cctype>
@@ -5,18 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
+
 namespace plectra {
 
 namespace {
 
 constexpr std::string_view kTuningWord = "tuning";
 
-std::string lowerCased(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
+// True for a to g in either case.
 bool isNoteLetter(char c) {
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower >= 'a' && lower <= 'g';
@@ -64,7 +62,7 @@ Tuning shiftedStandard(int semitones) {
 
 // The note name that stands right after a word ("drop D") or right before it ("Eb standard").
 std::optional<int> nameAfter(std::string_view text, std::string_view word) {
-    const std::size_t at = lowerCased(text).find(word);
+    const std::size_t at = lowerCase(text).find(word);
     if (at == std::string::npos) return std::nullopt;
     std::size_t name = at + word.size();
     while (name < text.size() && (text[name] == ' ' || text[name] == '-')) ++name;
@@ -73,8 +71,9 @@ std::optional<int> nameAfter(std::string_view text, std::string_view word) {
     if (name >= text.size()) return std::nullopt;
     return pitchClassOf(text.substr(name, length));
 }
+// The note name that stands right before a word ("Eb standard").
 std::optional<int> nameBefore(std::string_view text, std::string_view word) {
-    const std::size_t at = lowerCased(text).find(word);
+    const std::size_t at = lowerCase(text).find(word);
     if (at == std::string::npos) return std::nullopt;
     std::size_t end = at;
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '-')) --end;
@@ -95,6 +94,7 @@ int stepFromE(int pitchClass) {
     return openPitchNear(kTabStrings, pitchClass) - openStringPitch(kTabStrings);
 }
 
+// The tuning that the text names, or none.
 std::optional<Tuning> tuningOfText(std::string_view text) {
     // The names inside parentheses first: "Drop D (D A D G B E)".
     const std::size_t open = text.find('(');
@@ -111,7 +111,7 @@ std::optional<Tuning> tuningOfText(std::string_view text) {
             return tuningOfClasses(*names);
         }
     }
-    const std::string lower = lowerCased(text);
+    const std::string lower = lowerCase(text);
     if (const std::optional<int> drop = nameAfter(text, "drop")) {
         Tuning tuning = standardTuning();
         tuning.openPitches[kTabStrings - 1] = openPitchNear(kTabStrings, *drop);
@@ -141,7 +141,7 @@ std::optional<Tuning> tuningOfText(std::string_view text) {
 std::optional<TuningLine> readTuningLine(std::string_view line) {
     std::size_t at = 0;
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    if (lowerCased(line.substr(at, kTuningWord.size())) != kTuningWord) return std::nullopt;
+    if (lowerCase(line.substr(at, kTuningWord.size())) != kTuningWord) return std::nullopt;
     at += kTuningWord.size();
     // "Tuning:", "Tuning =", "Tuning -", "Tuning" and a blank; not "Tunings" or "Tuningfork".
     if (at < line.size() && std::isalpha(static_cast<unsigned char>(line[at]))) return std::nullopt;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Adds a line and its line end.
 void addLine(std::string& text, std::string_view line) {
     text += line;
     text += kLineEnd;

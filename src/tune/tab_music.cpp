@@ -1,3 +1,4 @@
+// The notes of a tab as a tune's notes: the chord's note, the lengths, the code text.
 #include "tune/tab_music.h"
 
 #include <algorithm>

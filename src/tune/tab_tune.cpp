@@ -1,3 +1,4 @@
+// A tab's notes typed into a tune one by one, as the editor's X would put them.
 #include "tune/tab_tune.h"
 
 #include "tune/note_table.h"

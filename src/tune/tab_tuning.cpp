@@ -1,3 +1,4 @@
+// Open pitches of a six-string tuning and the notes at their frets.
 #include "tune/tab_tuning.h"
 
 #include <cctype>

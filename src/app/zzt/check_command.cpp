@@ -46,6 +46,7 @@ struct InputReport {
     }
 };
 
+// What check reports of one #PLAY line: its lengths, its sounds, what ZZT plays and how long.
 LineReport reportLine(const MusicLine& line) {
     LineReport report;
     report.length = line.line.size();
@@ -66,6 +67,7 @@ LineReport reportLine(const MusicLine& line) {
     return report;
 }
 
+// What check reports of one input: every line, and the total it plays.
 InputReport reportInput(const NamedInput& input) {
     InputReport report;
     report.name = input.name;
@@ -78,6 +80,7 @@ InputReport reportInput(const NamedInput& input) {
     return report;
 }
 
+// The ticks as seconds, with the decimals given.
 std::string seconds(long long ticks, int decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals,
@@ -85,6 +88,7 @@ std::string seconds(long long ticks, int decimals) {
     return text;
 }
 
+// The text padded with blanks on the left (right) to the width; a longer text stays whole.
 std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -103,6 +107,7 @@ std::string shownCharacter(char c) {
     return text;
 }
 
+// Whether the line fits what ZZT reads of it: its characters and its notes.
 std::string interpreterVerdict(const LineReport& line) {
     const bool tooLong = line.musicLength > kZztMusicCharacters;
     const bool tooManySounds = line.sounds > kZztSoundsPerLine;
@@ -112,6 +117,7 @@ std::string interpreterVerdict(const LineReport& line) {
     return "fits";
 }
 
+// The report as the table check prints, one row a line.
 void writeTable(const InputReport& report, std::ostream& out) {
     out << report.name << ": " << report.lines.size() << " #PLAY line"
         << (report.lines.size() == 1 ? "" : "s") << "\n";
@@ -187,10 +193,12 @@ std::string jsonString(std::string_view text, bool codePage437 = false) {
     return json + "\"";
 }
 
+// A JSON true or false.
 std::string jsonBool(bool value) {
     return value ? "true" : "false";
 }
 
+// The report as one JSON object.
 void writeJsonInput(const InputReport& report, std::ostream& out) {
     out << "{\"name\": " << jsonString(report.name) << ", \"fits\": " << jsonBool(report.fits())
         << ", \"lines\": [";

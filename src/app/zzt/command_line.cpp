@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kStandardInput = "-";
 constexpr std::string_view kDurationLetters = "tsiqhw";
 
+// The option of the name among those the command takes, or null.
 const OptionSpec* findOption(const std::vector<OptionSpec>& accepted, std::string_view name) {
     for (const OptionSpec& spec : accepted) {
         if (spec.name == name) return &spec;

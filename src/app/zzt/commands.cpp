@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kVersion = "--version";
 
+// The command of the name, or null.
 const CommandEntry* findCommand(const std::vector<CommandEntry>& commands, std::string_view name) {
     for (const CommandEntry& entry : commands) {
         if (entry.name == name) return &entry;

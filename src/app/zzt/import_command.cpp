@@ -80,6 +80,7 @@ std::optional<std::size_t> firstBinaryByte(std::string_view bytes) {
     return std::nullopt;
 }
 
+// The note of a chord that --chords chooses (top when not given).
 ChordChoice chordOption(const CommandLine& line) {
     const std::optional<std::string> text = line.value(kChordsOption.name);
     if (!text || *text == "top") return ChordChoice::top;
@@ -88,8 +89,10 @@ ChordChoice chordOption(const CommandLine& line) {
     throw UsageError{"--chords takes top, bottom or arpeggio, not \"" + *text + "\""};
 }
 
-// Which of the outputs the command line asks for, checked against the options that go with it.
+// What import writes: a code export (the default), a ZZM file or a tune file.
 enum class Output { codeExport, zzm, tune };
+
+// Which of the outputs the command line asks for, checked against the options that go with it.
 Output outputOption(const CommandLine& line) {
     const int given = static_cast<int>(line.has(kOutputOption.name)) +
                       static_cast<int>(line.has(kZzmOption.name)) +

@@ -32,4 +32,19 @@ std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicL
     return splitMusicLines(lines, width, std::nullopt, context);
 }
 
+SplitInput splitOneInput(const CommandLine& line, CommandContext& context) {
+    const int width =
+        wholeNumberOption(line, kWidthOption.name, kSmallestWidth, kLargestWidth, kDefaultWidth);
+    const std::optional<char> length = lengthOption(line);
+    const NamedInput input = readOneInput(line, context);
+    if (!input.input.ok()) {
+        reportBadInput(input, context);
+        return {{}, kExitBadInput};
+    }
+    std::optional<std::vector<std::string>> lines =
+        splitMusicLines(input.input.lines, width, length, context);
+    if (!lines) return {{}, kExitProblem};
+    return {*std::move(lines), kExitOk};
+}
+
 }  // namespace plectra::zzt

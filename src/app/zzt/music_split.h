@@ -27,4 +27,12 @@ std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicL
 std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
                                                         int width, CommandContext& context);
 
+// What split and zzm read: the one input's music split as --width and --length say, or the exit
+// status when the input cannot be read (kExitBadInput, said on standard error) or split.
+struct SplitInput {
+    std::vector<std::string> lines;
+    int exitStatus = kExitOk;
+};
+SplitInput splitOneInput(const CommandLine& line, CommandContext& context);
+
 }  // namespace plectra::zzt

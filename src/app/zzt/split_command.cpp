@@ -6,19 +6,10 @@
 namespace plectra::zzt {
 
 int runSplit(const CommandLine& line, CommandContext& context) {
-    const int width =
-        wholeNumberOption(line, kWidthOption.name, kSmallestWidth, kLargestWidth, kDefaultWidth);
-    const std::optional<char> length = lengthOption(line);
-    const NamedInput input = readOneInput(line, context);
-    if (!input.input.ok()) {
-        reportBadInput(input, context);
-        return kExitBadInput;
-    }
-    const std::optional<std::vector<std::string>> lines =
-        splitMusicLines(input.input.lines, width, length, context);
-    if (!lines) return kExitProblem;
+    const SplitInput split = splitOneInput(line, context);
+    if (split.exitStatus != kExitOk) return split.exitStatus;
     std::string text;
-    for (const std::string& music : *lines) text += kPlayCommand + music + "\r\n";
+    for (const std::string& music : split.lines) text += kPlayCommand + music + "\r\n";
     if (!line.has(kNoEndLineOption.name)) text += "*\r\n";
     return writeOutput(line, context, text) ? kExitOk : kExitProblem;
 }

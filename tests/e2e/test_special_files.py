@@ -9,6 +9,8 @@ within a second of the Enter (or the key) with the fatal error report of error 7
 modes as before, and, where notes were entered, the tune in RESCUE.TUN. Nothing is written to
 the FIFO or through the link. A symbolic link SONG.TUN to a tune file in another directory: S
 "song" replaces that file with the tune and leaves the link a link, and L "song" reads it back.
+A FIFO named RESCUE.TUN and a link to /dev/zero named RESCUE1.TUN: the rescue after Ctrl-C passes
+them over at once and goes to RESCUE2.TUN.
 """
 
 import os
@@ -144,10 +146,36 @@ def link_saved_through(binary, work_dir):
                      "link: the tune loads back through the link")
 
 
+def rescue_names_taken(binary, work_dir):
+    """A FIFO named RESCUE.TUN and a link to /dev/zero named RESCUE1.TUN are passed over: the
+    rescue goes to RESCUE2.TUN at once, and both names stay what they were."""
+    fifo = os.path.join(work_dir, "RESCUE.TUN")
+    zero = os.path.join(work_dir, "RESCUE1.TUN")
+    make_fifo(fifo)
+    make_zero_link(zero)
+    with Session(binary, work_dir, "rescue-taken") as session:
+        enter_notes(session)
+        started = time.monotonic()
+        session.send_keys("C-c")
+        status = session.wait_exit(timeout=5)
+        elapsed = time.monotonic() - started
+        checks.equal(status, 130, "rescue names taken: exit status")
+        checks.check(elapsed < 1.0, "rescue names taken: ended within a second (%.2f s)" % elapsed)
+        screen = session.wait_stable()
+        checks.check(visible(screen, "kept in RESCUE2.TUN"), "rescue names taken: the notice",
+                     screen.dump())
+    checks.check(still_what_it_was(fifo, "FIFO"), "rescue names taken: the FIFO is left")
+    checks.check(still_what_it_was(zero, "link"), "rescue names taken: the link is left")
+    checks.check(os.path.isfile(os.path.join(work_dir, "RESCUE2.TUN")),
+                 "rescue names taken: RESCUE2.TUN written")
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="plectra-special-") as work_dir:
         special_cases(binary, work_dir)
+    with tempfile.TemporaryDirectory(prefix="plectra-rescue-taken-") as work_dir:
+        rescue_names_taken(binary, work_dir)
     with tempfile.TemporaryDirectory(prefix="plectra-link-") as work_dir:
         link_saved_through(binary, work_dir)
     return checks.exit_code()

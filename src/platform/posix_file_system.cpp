@@ -1,3 +1,5 @@
+// The POSIX file system: reads that never wait, the steps of replacing a file whole (mkostemp,
+// fsync, rename, the directory synced), links followed by hand so that a link stays a link.
 #include "platform/posix_file_system.h"
 
 #include <dirent.h>

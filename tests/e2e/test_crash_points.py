@@ -96,8 +96,13 @@ class Program:
         rename keeps it elsewhere)."""
         try:
             with open("/proc/%d/wchan" % self.process.pid, encoding="ascii") as f:
-                where = f.read()
-            return "poll" in where or "select" in where
+                where = f.read().strip()
+            if where not in ("", "0"):
+                return "poll" in where or "select" in where
+            # A kernel that does not tell where a process sleeps: sleeping at all (a sync or a
+            # rename in progress shows as "D", waiting on the disk) must do.
+            with open("/proc/%d/stat" % self.process.pid, encoding="ascii") as f:
+                return f.read().rsplit(")", 1)[1].split()[0] == "S"
         except OSError:
             return False
 

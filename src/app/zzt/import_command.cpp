@@ -198,11 +198,46 @@ int writeTune(const CommandLine& line, const std::string& name, const TabImport&
                                                                             : kExitProblem;
 }
 
+// The tab read from the operand and imported, or the exit status when there is nothing to
+// write: no such file, no text, no tab system, no notes (each said on standard error).
+struct ReadImport {
+    TabImport tab;
+    int exitStatus = kExitOk;
+};
+ReadImport readImport(const std::string& operand, const std::string& name,
+                      const TabImportOptions& options, CommandContext& context) {
+    const TabBytes input = readTabBytes(operand, context);
+    if (!input.error.empty()) {
+        context.err << kProgramName << ": " << name << ": " << input.error << "\n";
+        return {{}, kExitBadInput};
+    }
+    if (const std::optional<std::size_t> at = firstBinaryByte(input.bytes)) {
+        context.err << kProgramName << ": " << name
+                    << ": it is not a text file (a control byte at offset " << *at << ")\n";
+        return {{}, kExitBadInput};
+    }
+    TabImport tab = importTab(input.bytes, options);
+    reportProblems(name, tab.reading, context);
+    if (tab.reading.systems == 0) {
+        context.err << kProgramName << ": " << name << ": no tab in its " << tab.reading.inputLines
+                    << " line" << (tab.reading.inputLines == 1 ? "" : "s")
+                    << " (a tab system is six string lines of dashes and frets); nothing written\n";
+        return {{}, kExitBadInput};
+    }
+    if (tab.notes.empty()) {
+        context.err << kProgramName << ": " << name
+                    << ": the tab holds no notes; nothing written\n";
+        return {{}, kExitBadInput};
+    }
+    return {std::move(tab), kExitOk};
+}
+
 }  // namespace
 
 int runImport(const CommandLine& line, CommandContext& context) {
     const Output output = outputOption(line);
-    const ChordChoice chords = chordOption(line);
+    TabImportOptions options;
+    options.chords = chordOption(line);
     const std::optional<char> length = lengthOption(line);
     const int width =
         wholeNumberOption(line, kWidthOption.name, kSmallestWidth, kLargestWidth, kDefaultWidth);
@@ -210,34 +245,12 @@ int runImport(const CommandLine& line, CommandContext& context) {
         throw UsageError{"import takes one tab file (or - for standard input)"};
     const std::string& operand = line.operands.front();
     const std::string name = operand == "-" ? "standard input" : operand;
-
-    const TabBytes input = readTabBytes(operand, context);
-    if (!input.error.empty()) {
-        context.err << kProgramName << ": " << name << ": " << input.error << "\n";
-        return kExitBadInput;
-    }
-    if (const std::optional<std::size_t> at = firstBinaryByte(input.bytes)) {
-        context.err << kProgramName << ": " << name
-                    << ": it is not a text file (a control byte at offset " << *at << ")\n";
-        return kExitBadInput;
-    }
-    TabImportOptions options;
-    options.chords = chords;
     if (line.has(kSpacingOption.name))
         options.spacingBaseTicks = durationOfLetter(length.value_or('t'));
-    const TabImport tab = importTab(input.bytes, options);
-    reportProblems(name, tab.reading, context);
-    if (tab.reading.systems == 0) {
-        context.err << kProgramName << ": " << name << ": no tab in its " << tab.reading.inputLines
-                    << " line" << (tab.reading.inputLines == 1 ? "" : "s")
-                    << " (a tab system is six string lines of dashes and frets); nothing written\n";
-        return kExitBadInput;
-    }
-    if (tab.notes.empty()) {
-        context.err << kProgramName << ": " << name
-                    << ": the tab holds no notes; nothing written\n";
-        return kExitBadInput;
-    }
+
+    const ReadImport read = readImport(operand, name, options, context);
+    if (read.exitStatus != kExitOk) return read.exitStatus;
+    const TabImport& tab = read.tab;
     const int done = tab.reading.problems.empty() ? kExitOk : kExitProblem;
 
     if (output == Output::tune) {
@@ -249,17 +262,15 @@ int runImport(const CommandLine& line, CommandContext& context) {
     if (!options.spacingBaseTicks) music = withLength(std::move(music), length);
     const std::optional<std::vector<std::string>> lines = splitMusicLines(music, width, context);
     if (!lines) return kExitProblem;
-    std::string text;
-    CommandLine target = line;
     if (output == Output::zzm) {
         const std::string title = *line.value(kTitleOption.name);
-        text = zzmFileText(title, {ZzmSong{title, *lines}});
-        target = writingTo(line, *line.value(kZzmOption.name));
-    } else {
-        for (const std::string& part : *lines) text += kPlayCommand + part + "\r\n";
-        if (!line.has(kNoEndLineOption.name)) text += "*\r\n";
+        const std::string text = zzmFileText(title, {ZzmSong{title, *lines}});
+        return writeOutput(writingTo(line, *line.value(kZzmOption.name)), context, text)
+                   ? done
+                   : kExitProblem;
     }
-    return writeOutput(target, context, text) ? done : kExitProblem;
+    const std::string text = codeExportText(*lines, !line.has(kNoEndLineOption.name));
+    return writeOutput(line, context, text) ? done : kExitProblem;
 }
 
 }  // namespace plectra::zzt

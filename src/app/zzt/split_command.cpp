@@ -8,9 +8,7 @@ namespace plectra::zzt {
 int runSplit(const CommandLine& line, CommandContext& context) {
     const SplitInput split = splitOneInput(line, context);
     if (split.exitStatus != kExitOk) return split.exitStatus;
-    std::string text;
-    for (const std::string& music : split.lines) text += kPlayCommand + music + "\r\n";
-    if (!line.has(kNoEndLineOption.name)) text += "*\r\n";
+    const std::string text = codeExportText(split.lines, !line.has(kNoEndLineOption.name));
     return writeOutput(line, context, text) ? kExitOk : kExitProblem;
 }
 

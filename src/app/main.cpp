@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/plectra_options.h"
 #include "console/console.h"
 #include "console/program_end.h"
 #include "files/rescue_file.h"
@@ -13,8 +14,10 @@
 #include "screens/start_up.h"
 #include "tune/tune_state.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace plectra;
+    // --help, --version and usage errors are answered before the terminal is touched.
+    if (const auto status = handleCommandLine(argc, argv, stdout, stderr)) return *status;
     int status = kExitFatalError;
     RunOutcome outcome;
     try {

@@ -36,12 +36,6 @@ std::vector<std::string> helpDirectories(FileSystem& fileSystem) {
     if (std::string beside = fileSystem.installedDataDirectory(); !beside.empty()) {
         directories.push_back(std::move(beside));
     }
-#ifdef PLECTRA_INSTALLED_DATA_DIR
-    directories.emplace_back(PLECTRA_INSTALLED_DATA_DIR);
-#endif
-#ifdef PLECTRA_SOURCE_DATA_DIR
-    directories.emplace_back(PLECTRA_SOURCE_DATA_DIR);
-#endif
     return directories;
 }
 

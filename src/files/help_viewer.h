@@ -12,9 +12,9 @@ namespace plectra {
 inline constexpr char kHelpFileName[] = "plectra.hlp";
 
 // The directories searched for the help file, in order: the current directory (""), so that a
-// user's own help file wins; the data directory beside the program's executable, wherever the
-// program was installed; the data directory fixed when the program was built for its install
-// prefix; the source tree's data directory, for a program run from its build tree.
+// user's own help file wins; then the data directory beside the program's executable
+// (bin/../share/plectra), which holds the help file wherever the program was installed and in
+// the build tree, laid out as the install tree.
 std::vector<std::string> helpDirectories(FileSystem& fileSystem);
 
 // The name to open for the help file: the help file's name in the first of the directories

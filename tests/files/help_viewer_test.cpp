@@ -420,50 +420,41 @@ TEST(HelpSearchDirectories, DirectoriesEndingInASlashAndOverlongOnesAreHandled) 
     EXPECT_EQ(findHelpFile(fileSystem, {}), "plectra.hlp");
 }
 
-TEST(HelpSearchDirectories, AreTheCurrentThenTheInstalledThenTheSourceDirectory) {
-    testing::MemoryFileSystem fileSystem;
-    const std::vector<std::string> directories = helpDirectories(fileSystem);
-    ASSERT_EQ(directories.size(), 3u);
-    EXPECT_EQ(directories[0], "");
-    EXPECT_EQ(directories[1].front(), '/');
-    EXPECT_TRUE(directories[1].ends_with("/plectra")) << directories[1];
-    EXPECT_EQ(directories[2], PLECTRA_SOURCE_DATA_DIR);
+// No directory of the machine the program was built on is searched: only the current
+// directory and, when the executable's own place can be told, the data directory beside it.
+TEST(HelpSearchDirectories, AreTheCurrentOneThenTheOneBesideTheExecutable) {
+    MemoryFileSystem unknownPlace;
+    EXPECT_EQ(helpDirectories(unknownPlace), std::vector<std::string>{""});
+
+    MemoryFileSystem installed;
+    installed.setInstalledDataDirectory("/opt/plectra/bin/../share/plectra");
+    EXPECT_EQ(helpDirectories(installed),
+              (std::vector<std::string>{"", "/opt/plectra/bin/../share/plectra"}));
 }
 
-TEST(HelpSearchDirectories, TheDirectoryBesideTheExecutableComesRightAfterTheCurrentOne) {
-    MemoryFileSystem fileSystem;
-    fileSystem.setInstalledDataDirectory("/opt/plectra/bin/../share/plectra");
-    const std::vector<std::string> directories = helpDirectories(fileSystem);
-    ASSERT_EQ(directories.size(), 4u);
-    EXPECT_EQ(directories[0], "");
-    EXPECT_EQ(directories[1], "/opt/plectra/bin/../share/plectra");
-    EXPECT_EQ(directories[3], PLECTRA_SOURCE_DATA_DIR);
-}
-
-// The viewer itself follows the search: a file in a later directory is shown when no earlier
-// directory has one.
+// The viewer itself follows the search: the file beside the executable is shown when the
+// current directory has none, and the current directory's own file wins.
 TEST(HelpViewer, ShowsTheHelpFileOfTheFirstDirectoryThatHasOne) {
-    testing::MemoryFileSystem probe;
-    const std::vector<std::string> directories = helpDirectories(probe);
-    ASSERT_EQ(directories.size(), 3u);
+    const std::string beside = "/opt/plectra/bin/../share/plectra";
     const auto page = [](const std::string& first) {
         std::vector<std::string> lines = numberedLines(20, true);
         lines[0] = first;
         return helpText(lines);
     };
     struct Placement {
-        std::vector<std::size_t> directoriesWithFile;
+        bool inCurrent;
+        bool besideExecutable;
         std::string shown;
     };
     const std::vector<Placement> placements{
-        {{0, 1, 2}, "current"}, {{1, 2}, "installed"}, {{2}, "source"}, {{0, 2}, "current"}};
-    const std::vector<std::string> labels{"current", "installed", "source"};
+        {true, true, "current"}, {false, true, "installed"}, {true, false, "current"}};
     for (const Placement& placement : placements) {
         Viewer v;
-        for (std::size_t index : placement.directoriesWithFile) {
-            const std::string& directory = directories[index];
-            const std::string path = directory.empty() ? "plectra.hlp" : directory + "/plectra.hlp";
-            v.fileSystem.addFile(path, page(labels[index]));
+        v.fileSystem.setInstalledDataDirectory(beside);
+        v.fileSystem.addDirectory(beside);
+        if (placement.inCurrent) v.fileSystem.addFile("plectra.hlp", page("current"));
+        if (placement.besideExecutable) {
+            v.fileSystem.addFile(beside + "/plectra.hlp", page("installed"));
         }
         ASSERT_TRUE(v.run(1).returned) << placement.shown;
         EXPECT_EQ(rowTrimmed(v.atWait(1), 1), placement.shown);

@@ -17,7 +17,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "and turns every note into the music text of ZZT's #PLAY statement, with the\n"
     "signs that move the octave. It saves and loads tunes, exports the tab and the\n"
     "code, prints the #PLAY line and shows a help file, in a terminal of at least\n"
-    "80 x 25 that it treats as the colour text screen of a PC.")
+    "80 x 25 that it treats as the colour text screen of a PC.\n"
+    ".\n"
+    "plectra-zzt checks, splits and packages the music for a ZZT world.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 # Programs and shared objects are stripped in the package; the build tree keeps its symbols.
 set(CPACK_STRIP_FILES TRUE)

@@ -1,6 +1,7 @@
-"""The command line of the real binary: --help, --version and a usage error.
+"""The command line of the real programs: --help, --version and a usage error.
 
-argv[1]: the plectra binary; argv[2]: the source tree.
+argv[1]: the plectra binary; argv[2]: the source tree. plectra-zzt, when it was built beside
+plectra, is checked the same way (its usage error names its command line's fault).
 
 1. Run with standard input from /dev/null and standard output and error into pipes: --help
    prints the usage on standard output with status 0, --version prints "plectra VERSION" (the
@@ -35,28 +36,42 @@ def project_version(source):
     return match.group(1)
 
 
-def expectations(version):
-    """Each case: its arguments, the status, and a check of (stdout, stderr)."""
+def expectations(program, version):
+    """Each case: its name, its arguments, the status, and a check of (stdout, stderr)."""
 
     def usage_first(text):
-        return text.startswith("Usage: plectra [--help | --version]\n")
+        return text.startswith("Usage: %s " % program)
 
+    def error_then_usage(out, err, first):
+        lines = err.split("\n", 1)
+        return out == "" and lines[0].startswith(first) and len(lines) == 2 and \
+            usage_first(lines[1])
+
+    if program == "plectra":
+        return [
+            ("plectra --help", ["--help"], 0,
+             lambda out, err: out.startswith("Usage: plectra [--help | --version]\n")
+             and "--version" in out and err == ""),
+            ("plectra --version", ["--version"], 0,
+             lambda out, err: out == "plectra %s\n" % version and err == ""),
+            ("plectra foo", ["foo"], 2,
+             lambda out, err: error_then_usage(out, err, "plectra: unexpected argument 'foo'")),
+            ("plectra --frobnicate", ["--frobnicate"], 2,
+             lambda out, err: error_then_usage(out, err,
+                                               "plectra: unknown option '--frobnicate'")),
+        ]
     return [
-        ("help", ["--help"], 0,
+        (program + " --help", ["--help"], 0,
          lambda out, err: usage_first(out) and "--version" in out and err == ""),
-        ("version", ["--version"], 0,
-         lambda out, err: out == "plectra %s\n" % version and err == ""),
-        ("bad argument", ["foo"], 2,
-         lambda out, err: out == "" and err.startswith("plectra: unexpected argument 'foo'\n")
-         and usage_first(err.split("\n", 1)[1])),
-        ("bad option", ["--frobnicate"], 2,
-         lambda out, err: out == "" and err.startswith("plectra: unknown option '--frobnicate'\n")
-         and usage_first(err.split("\n", 1)[1])),
+        (program + " --version", ["--version"], 0,
+         lambda out, err: out == "%s %s\n" % (program, version) and err == ""),
+        (program + " foo", ["foo"], 2,
+         lambda out, err: error_then_usage(out, err, program + ": ")),
     ]
 
 
-def run_with_pipes(binary, cases):
-    for name, arguments, status, fits in cases:
+def run_with_pipes(cases):
+    for binary, name, arguments, status, fits in cases:
         result = subprocess.run([binary] + arguments, stdin=subprocess.DEVNULL,
                                 capture_output=True, text=True, timeout=10,
                                 env=dict(os.environ, TERM="xterm-256color"))
@@ -67,8 +82,8 @@ def run_with_pipes(binary, cases):
                      "%s, through pipes: no escape sequence written" % name)
 
 
-def run_in_pane(binary, cases, work_dir):
-    for index, (name, arguments, status, fits) in enumerate(cases):
+def run_in_pane(cases, work_dir):
+    for index, (binary, name, arguments, status, fits) in enumerate(cases):
         out = os.path.join(work_dir, "out-%d" % index)
         err = os.path.join(work_dir, "err-%d" % index)
         wrapper = os.path.join(work_dir, "run-%d.sh" % index)
@@ -125,10 +140,16 @@ def unwritable_output(binary):
 def main():
     binary = os.path.abspath(sys.argv[1])
     version = project_version(os.path.abspath(sys.argv[2]))
-    cases = expectations(version)
-    run_with_pipes(binary, cases)
+    cases = [(binary,) + case for case in expectations("plectra", version)]
+    # The other program built beside it answers the same way.
+    zzt = os.path.join(os.path.dirname(binary), "plectra-zzt")
+    if os.path.exists(zzt):
+        cases += [(zzt,) + case for case in expectations("plectra-zzt", version)]
+    else:
+        print("no plectra-zzt beside plectra: only plectra is checked")
+    run_with_pipes(cases)
     with tempfile.TemporaryDirectory(prefix="plectra-options-") as work_dir:
-        run_in_pane(binary, cases, work_dir)
+        run_in_pane(cases, work_dir)
         version_on_the_terminal(binary, version, work_dir)
     unwritable_output(binary)
 

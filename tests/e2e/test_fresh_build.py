@@ -10,12 +10,13 @@ files as they are in the work tree), and there:
    program only (no test program is built), and the program it names starts in tmux: the title
    screen, the main menu, and 3 ends it with status 0 and the terminal's modes as they were.
 2. The README's Installing steps, run as written with HOME in the temporary directory, install
-   the files of the README's table under $HOME/.local, the program stripped; `strings` of the
+   every file that the README's table names under $HOME/.local, the program stripped; `strings` of the
    installed program holds none of the paths of the copied source tree, its build directory,
    or the source and build trees this test runs from.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -34,6 +35,18 @@ from readme_steps import steps  # noqa: E402
 def readme_steps(tree, heading):
     with open(os.path.join(tree, "README.md"), encoding="utf-8") as f:
         return steps(f.read(), heading)
+
+
+def readme_install_table(tree):
+    """The paths that the Installing section's table ("What goes where") names in backquotes."""
+    with open(os.path.join(tree, "README.md"), encoding="utf-8") as f:
+        section = f.read().split("\n## Installing\n", 1)[1].split("\n## ", 1)[0]
+    paths = []
+    for row in section.splitlines():
+        if row.startswith("|") and row.count("|") == 3:
+            paths += [p for p in re.findall(r"`([^`]+)`", row.split("|")[2])
+                      if "/" in p and " " not in p]
+    return paths
 
 
 def copy_tracked_files(source, destination):
@@ -106,27 +119,34 @@ def installing(copy, home, forbidden):
     if not ok:
         return
     prefix = os.path.join(home, ".local")
-    expected = ["bin/plectra", "share/plectra/plectra.hlp", "share/man/man6/plectra.6",
-                "share/doc/plectra/copyright"]
+    expected = readme_install_table(copy)
+    checks.check("bin/plectra" in expected and "share/plectra/plectra.hlp" in expected,
+                 "the README's table names the program and its help file", str(expected))
     installed = sorted(os.path.relpath(os.path.join(d, f), prefix)
                        for d, _, files in os.walk(prefix) for f in files)
     for name in expected:
         checks.check(name in installed, "installed: " + name, "\n".join(installed))
-    program = os.path.join(prefix, "bin", "plectra")
-    if not os.path.exists(program):
-        return
-    print("installed program: %d bytes (stripped)" % os.path.getsize(program))
-    unstripped = os.path.join(copy, "build-install", "bin", "plectra")
+    bin_dir = os.path.join(prefix, "bin")
+    for name in sorted(os.listdir(bin_dir)) if os.path.isdir(bin_dir) else []:
+        check_installed_program(os.path.join(bin_dir, name),
+                                os.path.join(copy, "build-install", "bin", name), forbidden)
+
+
+def check_installed_program(program, unstripped, forbidden):
+    """The installed program is stripped and names no path of the trees it was built from."""
+    name = os.path.basename(program)
+    print("installed %s: %d bytes (stripped)" % (name, os.path.getsize(program)))
     if os.path.exists(unstripped):
         print("the same program before stripping: %d bytes" % os.path.getsize(unstripped))
     sections = subprocess.run(["readelf", "-S", "-W", program], capture_output=True, text=True)
     checks.check(sections.returncode == 0 and ".symtab" not in sections.stdout,
-                 "the installed program is stripped (no .symtab)")
+                 "the installed %s is stripped (no .symtab)" % name)
     strings = subprocess.run(["strings", "-a", program], capture_output=True, text=True)
-    checks.check(strings.returncode == 0 and strings.stdout != "", "strings reads the program")
+    checks.check(strings.returncode == 0 and strings.stdout != "", "strings reads " + name)
     for path in forbidden:
         hits = [line for line in strings.stdout.split("\n") if path in line]
-        checks.check(not hits, "strings of the installed program: no " + path, "\n".join(hits))
+        checks.check(not hits, "strings of the installed %s: no %s" % (name, path),
+                     "\n".join(hits))
 
 
 def main():

@@ -13,6 +13,7 @@ plectra, is checked the same way (its usage error names its command line's fault
 3. --version with the pane as its standard input and output: the pane shows the one line, and
    its modes are unchanged.
 4. An answer that cannot be written (standard output /dev/full) ends with status 1.
+5. The manual pages' .TH lines name the same version.
 """
 
 import os
@@ -125,6 +126,18 @@ def version_on_the_terminal(binary, version, work_dir):
                      screen.dump())
 
 
+def manual_versions(source, version):
+    """The manual pages' headers name the version that --version prints."""
+    doc = os.path.join(source, "doc")
+    for page in sorted(os.listdir(doc)):
+        if not re.search(r"\.[1-9]$", page):
+            continue
+        with open(os.path.join(doc, page), encoding="utf-8") as f:
+            header = next((line for line in f if line.startswith(".TH ")), "")
+        checks.check('"Plectra %s"' % version in header,
+                     "doc/%s: its .TH line names Plectra %s" % (page, version), header)
+
+
 def unwritable_output(binary):
     if not os.path.exists("/dev/full"):
         print("no /dev/full: the unwritable output is not checked")
@@ -152,6 +165,7 @@ def main():
         run_in_pane(cases, work_dir)
         version_on_the_terminal(binary, version, work_dir)
     unwritable_output(binary)
+    manual_versions(os.path.abspath(sys.argv[2]), version)
 
 
 if __name__ == "__main__":

@@ -2,8 +2,6 @@
 //   column count, code text, octave of the last note, running octave,
 //   then for each column 1..count and each line A..F the fret and the cell text,
 //   then the selected line.
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "console/message_box.h"
@@ -24,38 +22,6 @@ std::string askFileName(Console& console) {
     console.setColours(7, 0);
     return name + kTuneExtension;
 }
-
-// A file system of one new file that keeps in memory what is written to it.
-class MemorySink : public FileSystem {
-  public:
-    OpenResult openForReading(const std::string&) override { return {OpenStatus::notFound, {}}; }
-    PathInfo inspect(const std::string& path) override {
-        return PathInfo{OpenStatus::ok, PathInfo::Kind::missing, false, path};
-    }
-    TemporaryFile createTemporaryBeside(const std::string& path) override {
-        bytes_.clear();
-        return {OpenStatus::ok, std::make_unique<Handle>(bytes_), path + ".new"};
-    }
-    OpenStatus rename(const std::string&, const std::string&) override { return OpenStatus::ok; }
-    bool fileExists(const std::string&) override { return false; }
-    std::vector<std::string> listDirectory(const std::string&) override { return {}; }
-    const std::string& bytes() const { return bytes_; }
-
-  private:
-    class Handle : public FileHandle {
-      public:
-        explicit Handle(std::string& bytes) : bytes_(bytes) {}
-        std::optional<std::size_t> read(char*, std::size_t) override { return std::nullopt; }
-        std::size_t write(const char* data, std::size_t size) override {
-            bytes_.append(data, size);
-            return size;
-        }
-
-      private:
-        std::string& bytes_;
-    };
-    std::string bytes_;
-};
 
 }  // namespace
 
@@ -99,10 +65,7 @@ void saveTuneFile(const TuneState& tune, TextFiles& files, std::string_view file
 }
 
 std::string tuneFileBytes(const TuneState& tune) {
-    MemorySink sink;
-    TextFiles files(sink);
-    saveTuneFile(tune, files, "TUNE.TUN");
-    return sink.bytes();
+    return tuneFileText(contentOf(tune));
 }
 
 void loadTuneFile(TuneState& tune, TextFiles& files, std::string_view fileName) {

@@ -17,7 +17,7 @@ std::string tuneFileText(const TuneContent& content);
 // Writes the tune to the file of that name, as file number 1; a failure raises FatalError.
 void saveTuneFile(const TuneState& tune, TextFiles& files, std::string_view fileName);
 
-// The bytes that saving the tune writes, made by the same save into memory.
+// The bytes that saving the tune writes.
 std::string tuneFileBytes(const TuneState& tune);
 
 // Reads the tune file of that name into the tune, as file number 1, and forgets the copies that

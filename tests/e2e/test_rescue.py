@@ -3,7 +3,8 @@
 
 argv[1]: the plectra binary; argv[2]: the source tree.
 
-For each end of the table below, with two notes entered: RESCUE.TUN appears in the working
+For each end of the table below (the fatal error reports 53, 62, 9, 57, 76, 64 and 75, Ctrl-C
+in the editor and at a line input, and the ending signals), with two notes entered: RESCUE.TUN appears in the working
 directory, the line on standard error names it and how to load it, `stty -g` afterwards equals
 the one before, and the file holds the tune. The first rescue is loaded back with menu choice 2
 and the name "rescue" and shows the same tab rows and code text row as the editor did before the
@@ -15,6 +16,7 @@ untouched New ended by a signal, no rescue file is written.
 """
 
 import os
+import re
 import shlex
 import signal
 import sys
@@ -85,10 +87,25 @@ def cut_tune_file():
     return b" 3 \r\nc\r\n 1 \r\n"
 
 
+def wide_tune_file():
+    """A column count of 51, beyond the grids: error 9 once the fret of column 51 is read."""
+    cells = b" 0 \r\n\r\n" * (51 * 6)
+    return b" 51 \r\n\r\n 0 \r\n 0 \r\n" + cells + b" 6 \r\n"
+
+
+def print_after_sure(session):
+    to_prompt(session, "p")
+    answer(session, "y")
+
+
 # name, files to put in the working directory, what ends it, the exit status.
 ENDS = [
     ("error 53: L of a mistyped name", {}, load_after_sure("mistyped"), 1),
     ("error 62: L of a file cut short", {"CUT.TUN": cut_tune_file()}, load_after_sure("cut"), 1),
+    ("error 9: L of a column count beyond the grids", {"WIDE.TUN": wide_tune_file()},
+     load_after_sure("wide"), 1),
+    # No print spooler to be found: error 57.
+    ("error 57: P without a spooler", {}, print_after_sure, 1, {"PATH": "/nonexistent"}),
     ("error 76: S into a missing directory", {}, save_as("nodir/x"), 1),
     ("error 64: S of a name with *", {}, save_as("w*"), 1),
     ("error 75: S over a directory", {"LOCKED.TUN/": None}, save_as("locked"), 1),
@@ -128,14 +145,19 @@ def read(path):
 
 def rescued_end(binary, work_dir, end, expected_name="RESCUE.TUN"):
     """Runs one end after two notes; gives the rows before the end, or None when it failed."""
-    name, files, finish, status = end
+    name, files, finish, status = end[:4]
+    environment = end[4] if len(end) > 4 else None
     prepare(work_dir, files)
-    with Session(binary, work_dir, "rescue") as session:
+    with Session(binary, work_dir, "rescue", environment=environment) as session:
         rows = enter_notes(session)
         finish(session)
         checks.equal(session.wait_exit(), status, name + ": exit status")
         checks.equal(session.stty_after(), session.stty_before(), name + ": terminal modes")
         screen = session.wait_stable()
+        report = re.match(r"error (\d+):", name)
+        if report:
+            checks.check(visible(screen, "Error %s at pgm-ctr: " % report.group(1)),
+                         name + ": the report", screen.dump())
         load_name = expected_name[:-4].lower()
         checks.check(visible(screen, NOTICE % (expected_name, load_name)),
                      name + ": the notice names %s" % expected_name, screen.dump())
@@ -165,7 +187,8 @@ def main():
         checks.equal(loaded_rows(binary, work_dir, "rescue"), rows,
                      "the rescue loads back to the same tab and code text")
         # A second end while it exists: RESCUE1.TUN, RESCUE.TUN untouched.
-        rescued_end(binary, work_dir, ENDS[5], "RESCUE1.TUN")
+        ctrl_c = next(end for end in ENDS if end[0] == "Ctrl-C")
+        rescued_end(binary, work_dir, ctrl_c, "RESCUE1.TUN")
         checks.equal(read(rescue), reference, "RESCUE.TUN untouched by the second rescue")
         checks.equal(read(os.path.join(work_dir, "RESCUE1.TUN")), reference,
                      "RESCUE1.TUN holds the same tune")

@@ -3,16 +3,17 @@
 
 argv[1]: the plectra binary; argv[2]: the source tree.
 
-For each end of the table below (the fatal error reports 53, 62, 9, 57, 76, 64 and 75, Ctrl-C
-in the editor and at a line input, and the ending signals), with two notes entered: RESCUE.TUN appears in the working
-directory, the line on standard error names it and how to load it, `stty -g` afterwards equals
-the one before, and the file holds the tune. The first rescue is loaded back with menu choice 2
-and the name "rescue" and shows the same tab rows and code text row as the editor did before the
-end; every other rescue of the same notes must be byte for byte that file. A second end while
+For each end of the table below (the fatal error reports 53, 62, 9, 57, 76, 64 and 75,
+Ctrl-C in the editor and at a line input, and the ending signals), with two notes entered:
+RESCUE.TUN appears in the working directory, the report of a fatal error stays readable, the
+line on standard error names the file and how to load it, `stty -g` afterwards equals the one
+before, and the file holds the tune. The first rescue is loaded back with menu choice 2 and the
+name "rescue" and shows the same tab rows and code text row as the editor did before the end;
+every other rescue of the same notes must be byte for byte that file. A second end while
 RESCUE.TUN exists writes RESCUE1.TUN and leaves RESCUE.TUN alone. The terminal closed (tmux
-kill-pane) leaves no terminal to read, but RESCUE.TUN. Out of memory (a load of a huge tune file
-under `ulimit -v`) ends with the report of error 7 and rescues the notes. After Quit with "y" and after an
-untouched New ended by a signal, no rescue file is written.
+kill-pane) leaves no terminal to read, but RESCUE.TUN. Out of memory (a load of a huge tune
+file under `ulimit -v`) ends with the report of error 7 and rescues the notes. After Quit with
+"y" and after an untouched New ended by a signal, no rescue file is written.
 """
 
 import os

@@ -25,8 +25,9 @@ PlayEnd playSamples(std::span<const std::int16_t> samples, int rate, SoundOutput
         report();
     }
     // The device still holds the end of the tune; it is waited for in moments, so that a stop
-    // is acted on here too.
-    while (output.unplayed() > 0) {
+    // is acted on here too, down to the last two pieces, which the device is then left to play
+    // out (before it could run dry, which a device reports as a fault).
+    while (output.unplayed() > static_cast<std::int64_t>(2 * piece)) {
         if (stop.requested()) {
             output.stop();
             return PlayEnd::stopped;

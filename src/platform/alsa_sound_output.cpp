@@ -76,7 +76,8 @@ void AlsaSoundOutput::waitAMoment() {
 
 bool AlsaSoundOutput::finish() {
     const int status = snd_pcm_drain(pcm_);
-    if (status < 0) {
+    // A device that ran dry has played every sample it was given.
+    if (status < 0 && status != -EPIPE) {
         error_ = snd_strerror(status);
         return false;
     }

@@ -9,6 +9,7 @@ namespace {
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
+// The SIGINT handler: it only notes the request.
 void noteStop(int) {
     gStopRequested = 1;
 }

@@ -15,7 +15,7 @@ char shownAs(char byte) {
     return code >= 0x20 && code <= 0x7e ? byte : '?';
 }
 
-// The text with every byte shown as itself or "?".
+// The text with every byte a terminal would act on shown as "?".
 std::string shown(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), shownAs);

@@ -36,6 +36,7 @@ class PretendOutput : public SoundOutput {
     }
     bool finish() override {
         ++finishes;
+        unplayedAtFinish = queued_;
         queued_ = 0;
         return finishWorks;
     }
@@ -50,6 +51,7 @@ class PretendOutput : public SoundOutput {
     int failWriteAt = -1;  // the writes after this many fail
     int moments = 0;
     int finishes = 0;
+    std::int64_t unplayedAtFinish = -1;
     bool finishWorks = true;
     bool stopped = false;
 
@@ -109,7 +111,10 @@ TEST(PlaySamples, TheTailThatTheDeviceHoldsIsWaitedForInMoments) {
     PretendOutput output(800);
     const PlayRun run = play(ramp(4000), output, StopAt(-1));
     EXPECT_EQ(run.end, PlayEnd::finished);
-    EXPECT_EQ(output.moments, 10);  // 800 samples, 80 a moment
+    // 800 samples, 80 a moment, down to the last two pieces (160 samples).
+    EXPECT_EQ(output.moments, 8);
+    // The device plays the last of it out by itself, before it could run dry.
+    EXPECT_EQ(output.unplayedAtFinish, 160);
     // What was heard rose through the tail.
     EXPECT_NE(std::find(run.heard.begin(), run.heard.end(), 3200), run.heard.end());
 }

@@ -44,6 +44,7 @@ class PlayDisplay {
     }
 
   private:
+    // The status line after this many samples: the last sound begun and the time.
     std::string statusAt(std::int64_t heard) const {
         const std::vector<std::int64_t>& starts = music_.starts;
         const std::vector<SoundSource>& sources = music_.sounding.sources;

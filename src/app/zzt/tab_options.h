@@ -5,15 +5,13 @@
 
 namespace plectra::zzt {
 
-inline constexpr OptionSpec kChordsOption{"--chords", "top|bottom|arpeggio",
-                                          "a chord as its highest note (default), its lowest, "
-                                          "or all, low to high"};
+inline constexpr OptionSpec kChordsOption{"--chords", "HOW",
+                                          "a chord as: top (default), bottom or arpeggio"};
 inline constexpr OptionSpec kSpacingOption{"--spacing", "",
-                                           "read the spacing as rhythm: the smallest gap a t (or "
-                                           "the --length letter)"};
+                                           "spacing as rhythm (smallest gap: t or --length)"};
 inline constexpr OptionSpec kZzmOption{"--zzm", "NAME", "write a ZZM music file (with --title)"};
 inline constexpr OptionSpec kTuneOption{"--tune", "NAME",
-                                        "write a Plectra tune file, as if the notes were typed"};
-inline constexpr OptionSpec kCrlfOption{"--crlf", "", "end the lines with CR LF instead of LF"};
+                                        "write a tune file as if the notes were typed"};
+inline constexpr OptionSpec kCrlfOption{"--crlf", "", "end the lines with CR LF, not LF"};
 
 }  // namespace plectra::zzt

@@ -240,6 +240,7 @@ TEST_F(TuneFileTest, SavingAndLoadingByNameAreSAndLWithoutThePrompt) {
         save(prompted, "asked");
         saveTuneFile(saved, files, "named.tun");
         EXPECT_EQ(fileSystem.contents("NAMED.TUN"), fileSystem.contents("ASKED.TUN"));
+        EXPECT_EQ(tuneFileBytes(saved), fileSystem.contents("ASKED.TUN"));
 
         TuneState loaded;
         loaded.codeSnapshots[3] = "another tune's";

@@ -116,7 +116,7 @@ TEST(TabRoundTripTest, TheSameTabTypedInPlectraAndImportedGivesTheSameCodeText) 
         testing::MemoryFileSystem files;
         files.addFile("RIFF.TXT", text);
         const auto exported = runZzt(files, {"import", "RIFF.TXT", "-o", "RIFF.OUT"});
-        ASSERT_LE(exported.status, 0) << exported.err;
+        ASSERT_EQ(exported.status, 0) << exported.err;
         EXPECT_EQ(played(playLines(files.contents("RIFF.OUT"))), played({typed.tune.codeText}));
         const auto tuned = runZzt(files, {"import", "RIFF.TXT", "--tune", "RIFF.TUN"});
         ASSERT_EQ(tuned.status, 0) << tuned.err;

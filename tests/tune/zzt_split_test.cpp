@@ -31,15 +31,20 @@ std::vector<ZztSound> soundsOfLines(const std::vector<std::string>& lines) {
     return all;
 }
 
-// Splits at the width (the whole line) and checks the result against the long line.
-void expectSameMusic(const std::string& music, std::size_t width) {
+// Splits at the width (the whole line) and checks the result against the sounds of the long
+// line.
+void expectSameMusic(const std::string& music, std::size_t width,
+                     const std::vector<ZztSound>& longLine) {
     const ZztSplit split = splitZztMusic(music, width - kPlayLength);
     ASSERT_EQ(split.unfitSound, 0u) << "width " << width << ": " << music;
     for (const std::string& line : split.lines) {
         ASSERT_LE(line.size() + kPlayLength, width) << line;
     }
-    ASSERT_EQ(soundsOfLines(split.lines), zztreference::sounds(music, false))
-        << "width " << width << ": " << music;
+    ASSERT_EQ(soundsOfLines(split.lines), longLine) << "width " << width << ": " << music;
+}
+
+void expectSameMusic(const std::string& music, std::size_t width) {
+    expectSameMusic(music, width, zztreference::sounds(music, false));
 }
 
 class ZztSplitTest : public TuneTest {
@@ -52,7 +57,7 @@ class ZztSplitTest : public TuneTest {
 
     // A code text of random notes, line A fret 20 one time in six.
     std::string randomTune() {
-        newTune(tune, console);
+        resetTune(tune);  // New without its progress screen
         const int notes = pick(1, 36);
         for (int i = 0; i < notes; ++i) {
             if (pick(0, 5) == 0) {
@@ -122,9 +127,10 @@ TEST_F(ZztSplitTest, SplitLinesPlayAsTheLongLineAtEveryWidth) {
         std::string music = randomTune();
         if (music.find("+++c") != std::string::npos) ++withLineA20;
         if (text % 5 >= 3) music = handEdited(music);
-        if (zztreference::sounds(music, false).size() > 127) ++over127;
+        const std::vector<ZztSound> longLine = zztreference::sounds(music, false);
+        if (longLine.size() > 127) ++over127;
         for (std::size_t width : widths) {
-            ASSERT_NO_FATAL_FAILURE(expectSameMusic(music, width)) << "text " << text;
+            ASSERT_NO_FATAL_FAILURE(expectSameMusic(music, width, longLine)) << "text " << text;
         }
     }
     // The texts hold what the test is for.

@@ -13,6 +13,7 @@ constexpr int kDrumBase = 240;
 constexpr char kTriplet = '3';
 constexpr char kDot = '.';
 
+// The letter made small; any other character as it is.
 char lowerCase(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }

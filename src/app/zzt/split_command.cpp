@@ -5,6 +5,7 @@
 
 namespace plectra::zzt {
 
+// Splits the one input and writes the code export.
 int runSplit(const CommandLine& line, CommandContext& context) {
     const SplitInput split = splitOneInput(line, context);
     if (split.exitStatus != kExitOk) return split.exitStatus;

@@ -6,6 +6,7 @@
 
 namespace plectra::zzt {
 
+// Splits the one input and writes it as the ZZM file's one song.
 int runZzm(const CommandLine& line, CommandContext& context) {
     const std::optional<std::string> title = line.value(kTitleOption.name);
     if (!title) throw UsageError{"zzm needs --title TITLE"};

@@ -17,7 +17,7 @@ plectra-zzt writes a file as every file of the project is written: beside the ta
 to the disk, renamed over it; sox does not sync. So that the disk's speed is not what is
 measured, both write into a RAM file system (/dev/shm) unless --dir says otherwise.
 
-    bench/zzt_sound.py BUILD/plectra-zzt [--repetitions N] [--dir DIR]
+    bench/zzt_sound.py build-test/bin/plectra-zzt [--repetitions N] [--dir DIR]
 
 Prints the median wall time of each, how many times faster than real time each is, and the
 ratio of the two.

@@ -8,7 +8,8 @@ argv[1]: the plectra binary of a build tree; argv[2]: the source tree.
 2. The installed program, started from an empty directory in tmux (80 x 25): a key at the
    title, "1" Enter, then H shows the help text page by page, a key after each page, until the
    editor screen is back; Q and "y" end it with status 0.
-3. The same from a directory that holds a help file of its own: that one is shown.
+3. The same from a directory that holds a help file of its own: that one is shown. One whose
+   lines end with LF alone (no CR) ends the program with error 62, status 1.
 4. The build-tree program, started from an empty directory, shows the shipped help the same way.
 
 The installed copy's first line is marked before step 2, so step 2 shows that the installed
@@ -24,7 +25,7 @@ import tempfile
 PAGE = 20
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+from harness import Checks, Session, open_new_tune  # noqa: E402
 
 checks = Checks()
 
@@ -121,6 +122,26 @@ def read_help(name, program, directory, lines):
         check(False, "%s: the run went as expected" % name, str(error))
 
 
+def help_with_lf_only(program, directory):
+    """A help file of one's own whose lines end with LF alone is one field without its CR LF:
+    H ends the program with the report of error 62 and status 1."""
+    lines = ["MY OWN HELP"] + ["own line %d" % i for i in range(2, PAGE)] + ["~"]
+    with open(os.path.join(directory, "plectra.hlp"), "wb") as f:
+        f.write("".join(line + "\n" for line in lines).encode("ascii"))
+    try:
+        with Session(program, directory, "lf-help") as session:
+            open_new_tune(session)
+            session.send_text("h")
+            screen = session.wait_until(
+                lambda s: any(s.text(row).startswith("Error 62 at pgm-ctr:")
+                              for row in range(1, 26)),
+                what="the report of error 62")
+            check(True, "lf-help: a help file with LF line ends gives error 62", screen.dump())
+            check(session.wait_exit() == 1, "lf-help: the program ends with status 1")
+    except TimeoutError as error:
+        check(False, "lf-help: a help file with LF line ends gives error 62", str(error))
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     source = os.path.abspath(sys.argv[2])
@@ -174,6 +195,10 @@ def main():
         with open(os.path.join(own, "plectra.hlp"), "wb") as f:
             f.write("".join(line + "\r\n" for line in own_lines).encode("ascii"))
         read_help("own-help", installed_program, own, own_lines)
+
+        lf_only = os.path.join(work_dir, "lf-only")
+        os.mkdir(lf_only)
+        help_with_lf_only(installed_program, lf_only)
 
         build_empty = os.path.join(work_dir, "build-empty")
         os.mkdir(build_empty)

@@ -11,8 +11,8 @@ files as they are in the work tree), and there:
    screen, the main menu, and 3 ends it with status 0 and the terminal's modes as they were.
 2. The README's Installing steps, run as written with HOME in the temporary directory, install
    every file that the README's table names under $HOME/.local, the programs stripped; `strings`
-   of each installed program holds none of the paths of the copied source tree, its build directory,
-   or the source and build trees this test runs from.
+   of each installed program holds none of the paths of the copied source tree, its build
+   directory, or the source and build trees this test runs from.
 """
 
 import os

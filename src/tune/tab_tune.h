@@ -14,8 +14,9 @@ namespace plectra {
 std::optional<TabNote> firstNoteTheEditorCannotType(const std::vector<TuneNote>& notes);
 
 // The tune after New and then, for each note, its line chosen and its fret put, as the editor
-// does it: columns 1 to 29 the first 29 notes, column 30 the last, the code text of them all.
-// Every note must be one the editor can type.
+// does it: columns 1 to 29 the first 29 notes, column 30 the last, the code text of them all;
+// without the copies for cancelling, as the editor holds a tune it has loaded. Every note must
+// be one the editor can type.
 void typeIntoTune(TuneState& tune, const std::vector<TuneNote>& notes);
 
 }  // namespace plectra

@@ -1,8 +1,9 @@
 """plectra-zzt import on hostile input, as the real binary meets it: a binary file, a 10 MB file,
 a file of 100,000 short systems, lines of 100,000 dashes, one line of 10 MB, tab characters by
-the million. Each run gives a clear message or a result, never a crash (a signal, or an exit
-status other than 0, 1 and 2), within loose limits on memory (an address-space limit of 1 GiB)
-and time (a CPU-time limit of 60 s).
+the million; and --tune on the 100,000 short systems and on 10 MB of notes, whose tune file
+holds every note's code. Each run gives a clear message or a result, never a crash (a signal,
+or an exit status other than 0, 1 and 2), within loose limits on memory (an address-space limit
+of 1 GiB) and time (a CPU-time limit of 60 s).
 
 argv[1]: the plectra binary (plectra-zzt is beside it); argv[2]: the source tree.
 Under AddressSanitizer, which cannot run under an address-space limit, only the CPU-time limit
@@ -60,7 +61,15 @@ def inputs(random_source):
         block = "".join(label + body + "\n" for label in LABELS) + "Some lyrics here\n\n"
         big_lines.append(block)
         size += len(block)
+    dense = []
+    size = 0
+    while size < 10_000_000:
+        block = system([(random_source.randrange(6), random_source.randrange(21))
+                        for _ in range(20)])
+        dense.append(block + "\n")
+        size += len(block) + 1
     return [
+        ("ten_mb_notes.txt", "".join(dense).encode(), (0, "")),
         ("binary.bin", bytes(random_source.getrandbits(8) for _ in range(1_000_000)),
          (2, "it is not a text file")),
         ("ten_mb.txt", "".join(big_lines).encode(), (1, "more lines that could not be read")),
@@ -70,6 +79,30 @@ def inputs(random_source):
         ("tabs.txt", ("\t" * 4_000_000 + "\n").encode(), (2, "no tab in its 1 line")),
         ("seventeen_mb.txt", b"-" * (17 << 20), (2, "larger than 16 MiB")),
     ]
+
+
+def note_letters(music):
+    """How many notes a music text holds: its letters a to g."""
+    return sum(music.count(letter) for letter in b"abcdefg")
+
+
+def tune_problems(binary, path, work, with_memory, code_export):
+    """What is wrong with import --tune of the input: a tune file of 30 columns (365 lines)
+    whose code text holds as many notes as the code export written without --tune."""
+    tune = os.path.join(work, "out.tun")
+    run = subprocess.run([binary, "import", path, "--tune", tune], capture_output=True,
+                         preexec_fn=limits(with_memory), timeout=300)
+    if run.returncode != 0:
+        return [f"--tune: exit status {run.returncode}"]
+    with open(tune, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    exported = sum(note_letters(line[6:]) for line in code_export.split(b"\r\n")
+                   if line.startswith(b"#PLAY "))
+    if len(lines) != 366 or lines[0].strip() != b"30":
+        return ["--tune: not a tune file of 30 columns"]
+    if note_letters(lines[1]) != exported:
+        return [f"--tune: {note_letters(lines[1])} notes in the code text, {exported} exported"]
+    return []
 
 
 def main():
@@ -103,6 +136,8 @@ def main():
                     problems.append("the output is not a code export")
                 if any(len(line) > 42 for line in written.split(b"\r\n")):
                     problems.append("a line of the output is longer than 42 characters")
+            if status == 0 and name in ("short_systems.txt", "ten_mb_notes.txt"):
+                problems += tune_problems(binary, path, work, with_memory, written)
             print(f"{name}: exit {run.returncode}, {len(err.splitlines())} lines on stderr"
                   + ("" if not problems else " -- " + "; ".join(problems)))
             if problems:

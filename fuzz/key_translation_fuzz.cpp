@@ -1,9 +1,8 @@
-// The translation of terminal input into PC keys, fed arbitrary input: each byte is a character,
-// except 0xFF (nothing more followed at once), 0xFE with the next byte (a curses key code from
-// 256 up) and 0xFD with the next three bytes (any code point). Every key given must be one
-// character, or the character 0 and a scan code; nothing stays pending once the input has gone
-// quiet; and the keys never outnumber what was typed by more than the Esc and "[" that a
-// sequence typed by hand gives back.
+// The translation of terminal input into PC keys, fed arbitrary bytes: the byte 0xFF followed by
+// another says that nothing more followed at once (a lone 0xFF is an input byte), and the first
+// byte chooses UTF-8 (even) or single-byte input. Every key given must be one character, or the
+// character 0 and an extended code; nothing stays pending once the input has gone quiet; and
+// the keys never outnumber the bytes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +19,7 @@ std::size_t drain(plectra::KeyTranslator& translator) {
     std::size_t count = 0;
     while (const std::optional<plectra::Key> key = translator.take()) {
         check(key->size() == 1 || (key->size() == 2 && (*key)[0] == '\0'),
-              "a key that is neither one character nor 0 and a scan code");
+              "a key that is neither one character nor 0 and an extended code");
         ++count;
     }
     return count;
@@ -29,33 +28,26 @@ std::size_t drain(plectra::KeyTranslator& translator) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    plectra::KeyTranslator translator;
-    std::size_t events = 0;
+    if (size == 0) return 0;
+    const std::vector<plectra::KeyBinding> bindings = {
+        {"\x1b[[A", plectra::pcKey(plectra::NamedKey::kF1)},
+        {"\x1bOq", plectra::pcKey(plectra::NamedKey::kEnd)}};
+    plectra::KeyTranslator translator(bindings, data[0] % 2 == 0);
+    std::size_t bytes = 0;
     std::size_t keys = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::uint8_t byte = data[i];
-        if (byte == 0xFF) {
+    for (std::size_t i = 1; i < size; ++i) {
+        if (data[i] == 0xFF && i + 1 < size) {
+            ++i;
             translator.idle();
             check(!translator.pending(), "input stays pending after it went quiet");
-        } else if (byte == 0xFE && i + 1 < size) {
-            translator.feed(plectra::InputEvent::keyCode(256 + data[++i]));
-            ++events;
-        } else if (byte == 0xFD && i + 3 < size) {
-            const char32_t c =
-                (char32_t{data[i + 1]} << 16 | char32_t{data[i + 2]} << 8 | char32_t{data[i + 3]}) %
-                0x110000;
-            i += 3;
-            translator.feed(plectra::InputEvent::character(c));
-            ++events;
-        } else {
-            translator.feed(plectra::InputEvent::character(byte));
-            ++events;
         }
+        translator.feed(data[i]);
+        ++bytes;
         keys += drain(translator);
     }
     translator.idle();
     check(!translator.pending(), "input stays pending after it went quiet");
     keys += drain(translator);
-    check(keys <= events + 2 * (events / 2 + 1), "more keys than the input can give");
+    check(keys <= bytes, "more keys than bytes");
     return 0;
 }

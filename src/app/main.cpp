@@ -7,9 +7,9 @@
 #include "console/program_end.h"
 #include "files/rescue_file.h"
 #include "files/text_file.h"
-#include "platform/ncurses_terminal.h"
 #include "platform/posix_file_system.h"
 #include "platform/spooler_printer.h"
+#include "platform/terminfo_terminal.h"
 #include "screens/program.h"
 #include "screens/start_up.h"
 #include "tune/tune_state.h"
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     int status = kExitFatalError;
     RunOutcome outcome;
     try {
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         // A file operation that a signal interrupts ends the program as the key reading would.
         PosixFileSystem fileSystem([&terminal] { terminal.endIfSignalled(); });
         SpoolerPrinter printer;
@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
         status = outcome.exitStatus;
         files.closeAll();
         if (!outcome.unexpectedFailure) terminal.finish(console.screen());
+    } catch (const TerminalUnavailable& e) {
+        std::fprintf(stderr, "plectra: %s\n", e.what());
     } catch (const std::exception& e) {
         outcome.unexpectedFailure = e.what();
     }

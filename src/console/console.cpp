@@ -121,6 +121,10 @@ Key Console::waitKey() {
     return readKey(terminal_.waitKey(screen_));
 }
 
+void Console::present() {
+    terminal_.present(screen_);
+}
+
 // Every key passes here: the break key (Ctrl-C) ends the program wherever it is typed.
 Key Console::readKey(Key key) {
     if (keys::isCharacter(key, keys::kBreak)) endProgram(kExitBreak);

@@ -41,6 +41,8 @@ class Console {
     Key pollKey();
     // Waits for a key and takes it (the same as polling until a key comes).
     Key waitKey();
+    // Shows the screen as it stands, for a picture the program moves on from at once.
+    void present();
 
     // Line input: the prompt, "? ", the edited entry, a line end; then the entry's value.
     std::string inputText(std::optional<std::string_view> prompt = std::nullopt);

@@ -20,6 +20,10 @@ class Terminal {
 
     // Shows the screen, then waits for the next key and takes it.
     virtual Key waitKey(const Screen& screen) = 0;
+
+    // Shows the screen now, for a picture the program moves on from without waiting for a key
+    // (a progress line). A terminal that keeps no picture does nothing.
+    virtual void present(const Screen& /*screen*/) {}
 };
 
 }  // namespace plectra

@@ -49,6 +49,12 @@ int swapGreyOnBlack(int index) {
     return index;
 }
 
+// Without colours, a foreground other than light grey (and black, which shows nothing) is told
+// apart in bold: the selected tab line, the legend's key letters, every coloured text.
+bool showsBold(int foreground) {
+    return foreground != kLightGrey && foreground != 0;
+}
+
 // The SGR parameters of an attribute on the normal terminal. Light grey and black, the
 // console's normal colours, become the terminal's default colours, so that the text reads in
 // any terminal theme.
@@ -58,7 +64,7 @@ std::string sgrParameters(Attribute attribute, ColourMode mode) {
     std::string parameters = "0";
     auto add = [&parameters](int value) { parameters += ";" + std::to_string(value); };
     if (mode == ColourMode::kMonochrome) {
-        if (foreground >= 8) add(1);
+        if (showsBold(foreground)) add(1);
         if (background != 0) add(7);
     } else {
         const bool plainForeground = foreground == kLightGrey && background == 0;
@@ -150,7 +156,7 @@ CellStyle cellStyle(Attribute attribute, ColourMode mode) {
     const int background = attribute.background();
     switch (mode) {
         case ColourMode::kMonochrome:
-            style.bold = foreground >= 8;
+            style.bold = showsBold(foreground);
             style.reverse = background != 0;
             break;
         case ColourMode::kEightColours:
@@ -182,7 +188,7 @@ std::string sizeNotice(int columns, int rows) {
 }
 
 std::string lastScreenText(const Screen& screen, ColourMode mode, bool utf8) {
-    int lastRow = screen.cursorRow < 1 ? 1 : (screen.cursorRow > kRows ? kRows : screen.cursorRow);
+    int lastRow = kRows;
     auto rowLength = [&screen](int row) {
         int length = kColumns;
         while (length > 0 && looksBlank(screen.at(row, length))) --length;

@@ -12,7 +12,7 @@
 namespace plectra {
 
 enum class ColourMode {
-    kMonochrome,      // no colours: bright shown bold, a coloured background reversed
+    kMonochrome,      // no colours: a coloured text shown bold, a coloured background reversed
     kEightColours,    // 8 x 8 colour pairs: bright foregrounds shown bold
     kSixteenColours,  // 16 x 8 colour pairs with real bright colours
 };
@@ -51,9 +51,9 @@ AsciiGlyph asciiGlyph(unsigned char byte);
 // The notice shown while the terminal is smaller than the screen, at most `columns` wide.
 std::string sizeNotice(int columns, int rows);
 
-// The screen's rows 1 down to the cursor row as text for the normal terminal: each row's glyphs
-// (UTF-8, or ASCII stand-ins), its colours as SGR codes, trailing blanks trimmed, every row ended
-// with a colour reset and a newline. Empty rows at the end are left out.
+// The screen's rows 1 down to its last row that is not blank, as text for the normal terminal:
+// each row's glyphs (UTF-8, or ASCII stand-ins), its colours as SGR codes, trailing blanks
+// trimmed, every row ended with a colour reset and a newline.
 std::string lastScreenText(const Screen& screen, ColourMode mode, bool utf8);
 
 }  // namespace plectra

@@ -9,16 +9,14 @@ namespace plectra {
 
 namespace {
 
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
 // Cells passed over that may be rewritten instead of moving the cursor over them.
 constexpr int kMostCellsRewritten = 4;
 
 }  // namespace
 
-FrameWriter::FrameWriter(TerminalCodes codes, ColourMode mode, bool utf8, bool cursesColours,
+FrameWriter::FrameWriter(TerminalCodes codes, ColourMode mode, bool utf8,
                          std::function<LineDrawing(char letter)> lineDrawing)
-    : codes_(std::move(codes)), mode_(mode), utf8_(utf8), cursesColours_(cursesColours) {
+    : codes_(std::move(codes)), mode_(mode), utf8_(utf8) {
     for (int byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
         if (utf8_) {
@@ -37,10 +35,6 @@ FrameWriter::FrameWriter(TerminalCodes codes, ColourMode mode, bool utf8, bool c
             glyphs_[b] = std::string(1, glyph.character);
         }
     }
-    handBack_ = codes_.resetAttributes;
-    if (cursesColours_ && codes_.foreground && codes_.background) {
-        handBack_ += codes_.foreground(kLightGrey) + codes_.background(kBlack);
-    }
 }
 
 bool FrameWriter::canDraw(const TerminalCodes& codes, ColourMode mode) {
@@ -51,24 +45,12 @@ bool FrameWriter::canDraw(const TerminalCodes& codes, ColourMode mode) {
 void FrameWriter::setTerminalSize(int rows, int columns) {
     terminalRows_ = rows;
     terminalColumns_ = columns;
+    drawnRows_ = std::clamp(rows, 0, kRows);
 }
 
 void FrameWriter::forget() {
     penKnown_ = false;
     cursorKnown_ = false;
-}
-
-std::string FrameWriter::handBack() {
-    // Unknown attributes are those curses itself left: nothing has been written since.
-    if (!penKnown_) return {};
-    Pen normal;
-    if (cursesColours_ && codes_.foreground && codes_.background) {
-        normal.foreground = kLightGrey;
-        normal.background = kBlack;
-    }
-    if (pen_ == normal) return {};
-    pen_ = normal;
-    return handBack_;
 }
 
 FrameWriter::Pen FrameWriter::penFor(const Cell& cell) const {
@@ -146,8 +128,8 @@ std::string FrameWriter::bestMove(int row, int column, const Screen& after) cons
                 if (codes_.cursorRight) consider(codes_.cursorRight(column - cursorColumn_));
                 // The cells passed over are shown already; written again with the current pen
                 // they stay as they are.
-                if (column - cursorColumn_ <= kMostCellsRewritten && penKnown_ && row < kRows &&
-                    column <= kColumns) {
+                if (column - cursorColumn_ <= kMostCellsRewritten && penKnown_ &&
+                    row < drawnRows_ && column <= kColumns) {
                     std::string cells;
                     bool same = true;
                     for (int c = cursorColumn_; same && c < column; ++c) {
@@ -261,7 +243,7 @@ int FrameWriter::eraseCells(std::string& out, int row, int column, const Screen&
 
 std::string FrameWriter::update(const Screen& before, const Screen& after) {
     std::string out;
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < drawnRows_; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const Cell& cell = after.at(row + 1, column + 1);
             if (looksSame(before.at(row + 1, column + 1), cell)) continue;
@@ -275,7 +257,7 @@ std::string FrameWriter::update(const Screen& before, const Screen& after) {
             writeCell(out, row, column, cell, after);
         }
     }
-    moveTo(out, std::clamp(after.cursorRow, 1, kRows) - 1,
+    moveTo(out, std::clamp(after.cursorRow, 1, std::max(drawnRows_, 1)) - 1,
            std::clamp(after.cursorColumn, 1, kColumns) - 1, after);
     return out;
 }

@@ -2,7 +2,7 @@
 // only the cells that look different are sent, colours and attributes only when they change,
 // the cursor with the shortest of the moves the terminal offers (or by rewriting a few cells it
 // passes), and blank row ends with one erase. The terminal's control sequences come from its
-// terminfo entry; nothing here talks to the terminal or to curses.
+// terminfo entry; nothing here talks to the terminal.
 #pragma once
 
 #include <array>
@@ -48,16 +48,15 @@ struct LineDrawing {
 
 class FrameWriter {
   public:
-    // `cursesColours`: curses has switched colours on, so between its updates it leaves the
-    // terminal in colour pair 0 (light grey on black) rather than in the terminal's defaults.
-    FrameWriter(TerminalCodes codes, ColourMode mode, bool utf8, bool cursesColours,
+    FrameWriter(TerminalCodes codes, ColourMode mode, bool utf8,
                 std::function<LineDrawing(char letter)> lineDrawing = {});
 
     // Whether the codes are enough to draw with: cursor addressing and an attribute reset, and
     // colour setting where the mode shows colours.
     static bool canDraw(const TerminalCodes& codes, ColourMode mode);
 
-    // The terminal's size in cells; the screen is drawn at its top left.
+    // The terminal's size in cells; the screen is drawn at its top left, as many of its rows
+    // as the terminal has (a terminal of 24 rows shows rows 1 to 24).
     void setTerminalSize(int rows, int columns);
 
     // The bytes that turn the terminal from showing `before` into showing `after`, with the
@@ -68,14 +67,6 @@ class FrameWriter {
     // Someone else has written to the terminal: the cursor position and the attributes are
     // unknown, so the next update sets them from scratch.
     void forget();
-
-    // The bytes that leave the terminal in the attributes curses believes it left it in, so that
-    // curses can write again (or leave curses mode) after this writer; none when nothing has
-    // been written since the last forget().
-    std::string handBack();
-
-    // The same bytes, fixed at construction, for use where nothing may be allocated.
-    const std::string& handBackAlways() const { return handBack_; }
 
   private:
     struct Pen {
@@ -113,13 +104,11 @@ class FrameWriter {
     TerminalCodes codes_;
     ColourMode mode_;
     bool utf8_;
-    bool cursesColours_;
     std::array<std::string, 256> glyphs_;
     std::array<bool, 256> alternateGlyph_{};
-    std::string handBack_;
-
     int terminalRows_ = kRows;
     int terminalColumns_ = kColumns;
+    int drawnRows_ = kRows;
 
     bool penKnown_ = false;
     Pen pen_;

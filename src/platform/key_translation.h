@@ -1,64 +1,64 @@
-// Turns what a curses terminal reads (characters and curses key codes) into PC keys: one
-// character, or the character 0 followed by the PC scan code. No I/O: the terminal adapter feeds
-// it the input it reads and tells it when nothing more followed at once, so the rules for a lone
-// Esc, Alt combinations and escape sequences unknown to curses can be tested without a terminal.
+// Turns the bytes a terminal sends into PC keys: one character, or the character 0 followed by
+// the PC's extended code. It knows the escape sequences of the xterm, VT220, rxvt and Linux
+// console forms, with their modifier parameters (CSI 1;5C is Ctrl-Right), Esc typed at once
+// before a key as Alt with that key, and the sequences a terminal's terminfo entry names. No I/O:
+// the terminal adapter feeds it what it reads and tells it when nothing more followed at once,
+// so every rule can be tested without a terminal.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/terminal.h"
+#include "platform/pc_keys.h"
 
 namespace plectra {
 
-// One item read from curses: a Unicode character (wget_wch gave OK), or a curses key code
-// (wget_wch gave KEY_CODE_YES, for example KEY_UP or KEY_F(1)).
-struct InputEvent {
-    enum class Kind { kCharacter, kKeyCode };
-    Kind kind = Kind::kCharacter;
-    std::uint32_t value = 0;
-
-    static InputEvent character(char32_t c) { return {Kind::kCharacter, c}; }
-    static InputEvent keyCode(int code) {
-        return {Kind::kKeyCode, static_cast<std::uint32_t>(code)};
-    }
+// A sequence a terminal's entry names for a key, and the PC key it stands for.
+struct KeyBinding {
+    std::string sequence;
+    Key key;
 };
-
-// The PC key of one curses key code, or nothing for codes that have no PC key.
-std::optional<Key> translateKeyCode(int keyCode);
-
-// The PC key of one typed Unicode character outside an escape sequence: Enter (CR or LF) gives
-// 13, Backspace (BS or DEL) 8, other control characters themselves; a printable character gives
-// its code page 437 byte, or nothing when code page 437 has no such character.
-std::optional<Key> translateCharacter(char32_t c);
-
-// The code page 437 byte of a Unicode character, or nothing.
-std::optional<unsigned char> unicodeToCp437(char32_t c);
 
 class KeyTranslator {
   public:
-    // Takes one item that was read.
-    void feed(InputEvent event);
-    // Says that no further input followed at once: a pending Esc is a key of its own.
+    // `bindings`: sequences of the terminal's entry, which win over the built-in forms. `utf8`:
+    // the terminal sends UTF-8; else each byte is one character (ISO 8859-1).
+    explicit KeyTranslator(const std::vector<KeyBinding>& bindings = {}, bool utf8 = true);
+
+    // Takes one byte that was read.
+    void feed(unsigned char byte);
+    // Says that no further input followed at once: what is pending is keys typed by hand.
     void idle();
-    // True while an Esc waits to learn whether a key follows it at once.
-    bool pending() const { return state_ != State::kGround; }
+    // True while bytes wait to learn what follows them.
+    bool pending() const { return state_ != State::kGround || utf8Needed_ > 0; }
     // Takes the oldest translated key.
     std::optional<Key> take();
 
   private:
-    enum class State { kGround, kEscape, kControlSequence, kSingleShift };
+    enum class State { kGround, kEscape, kControlSequence, kSingleShift, kConsoleFunction };
 
-    void ground(InputEvent event);
-    void finishControlSequence(char32_t finalByte);
-    void finishSingleShift(char32_t finalByte);
+    void ground(unsigned char byte);
+    void afterEscape(unsigned char byte);
+    void inControlSequence(unsigned char byte);
+    void inSingleShift(unsigned char byte);
+    // Ends the sequence collected so far: the entry's key for it, or the built-in one, or none.
+    void finish(std::optional<Key> builtIn);
     void emit(std::optional<Key> key);
 
+    std::map<std::string, Key> bindings_;
+    bool utf8_;
     State state_ = State::kGround;
-    std::string sequence_;  // parameter and intermediate bytes of a control sequence
-    bool overlong_ = false;
+    bool doubleEscape_ = false;  // Esc Esc: the sequence that follows is Alt with its key
+    std::string collected_;      // the bytes of the sequence, Esc included
+    std::string parameters_;     // the bytes after CSI or SS3
+    bool overlong_ = false;      // too long to be a key
+    char32_t utf8Value_ = 0;
+    int utf8Needed_ = 0;
     std::deque<Key> keys_;
 };
 

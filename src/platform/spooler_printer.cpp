@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal_signals.h"
+
 extern char** environ;
 
 namespace plectra {
@@ -124,10 +126,22 @@ struct RunResult {
     std::string output;          // what it wrote on standard output, when asked for
 };
 
+// An ending signal ends the program at once, also while a spooler program runs: that program
+// is killed and reaped first.
+void endIfSignalled(pid_t pid) {
+    if (pendingEndingSignal() == 0) return;
+    int status = 0;
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    endOnPendingSignal();
+}
+
 // Waits for the process to end until the deadline; true when it ended (or cannot be waited
 // for), with its wait status.
 bool waitUntil(pid_t pid, Clock::time_point deadline, int& status) {
     for (;;) {
+        endIfSignalled(pid);
         const pid_t waited = ::waitpid(pid, &status, WNOHANG);
         if (waited == pid) return true;
         if (waited < 0 && errno != EINTR) {
@@ -209,6 +223,7 @@ RunResult runProgram(const std::vector<std::string>& arguments, std::string_view
         if (inputOpen) watched[count++] = {inWrite.get(), POLLOUT, 0};
         if (outputOpen) watched[count++] = {outRead.get(), POLLIN, 0};
         const int polled = ::poll(watched.data(), count, millisecondsUntil(deadline));
+        endIfSignalled(pid);
         if (polled < 0 && errno == EINTR) continue;
         if (polled <= 0) {
             timedOut = polled == 0;

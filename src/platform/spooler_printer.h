@@ -10,6 +10,8 @@
 //   reading the job                                                      -> ioError
 //   the spooler has not taken the job within the time bound             -> timeout
 //                                                                          (and is stopped)
+// An ending signal during a print ends the program at once: the program running is killed and
+// reaped, and ProgramEnd{128 + signal} unwinds from endJob.
 #pragma once
 
 #include <chrono>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <clocale>
 #include <cwchar>
 #include <regex>
@@ -80,6 +82,19 @@ TEST(CellStyleTest, BlinkAndMonochrome) {
     const CellStyle greyOnBlack = cellStyle(Attribute::make(7, 0, false), ColourMode::kMonochrome);
     EXPECT_FALSE(greyOnBlack.bold);
     EXPECT_FALSE(greyOnBlack.reverse);
+    // The selected tab line (green) and the legend's key letters (magenta) stand out from the
+    // light grey rest.
+    EXPECT_TRUE(cellStyle(Attribute::make(2, 0, false), ColourMode::kMonochrome).bold);
+    EXPECT_TRUE(cellStyle(Attribute::make(5, 0, false), ColourMode::kMonochrome).bold);
+    EXPECT_FALSE(cellStyle(Attribute::make(0, 0, false), ColourMode::kMonochrome).bold);
+    EXPECT_EQ(lastScreenText(
+                  [] {
+                      Screen screen;
+                      screen.at(1, 1) = Cell{'A', Attribute::make(2, 0, false)};
+                      return screen;
+                  }(),
+                  ColourMode::kMonochrome, true),
+              "\033[0;1mA\033[0m\n");
 }
 
 TEST(CellStyleTest, AsciiStandInsArePrintableOrLineDrawingLetters) {
@@ -147,18 +162,26 @@ TEST(LastScreenTextTest, FarewellLineInCyanThenThePrompt) {
               "\033[0;36;49mGoodbye\033[0m\n");
 }
 
-TEST(LastScreenTextTest, RowsDownToTheCursorWithTheirColours) {
+TEST(LastScreenTextTest, EveryRowDownToTheLastThatIsNotBlankWithTheirColours) {
     Screen screen;
     put(screen, 1, 1, "ab", Attribute::make(2, 0, false));
     put(screen, 1, 3, "c", Attribute::make(7, 0, false));
     put(screen, 3, 1, "Error 53", Attribute::make(7, 0, false));
-    put(screen, 5, 1, "below the cursor", Attribute::make(7, 0, false));
+    put(screen, 5, 1, "below the cursor", Attribute::make(5, 0, false));
     screen.cursorRow = 3;
     screen.cursorColumn = 30;
     EXPECT_EQ(lastScreenText(screen, ColourMode::kSixteenColours, true),
               "\033[0;32;49mab\033[0;39;49mc\033[0m\n"
               "\033[0m\n"
-              "\033[0;39;49mError 53\033[0m\n");
+              "\033[0;39;49mError 53\033[0m\n"
+              "\033[0m\n"
+              "\033[0;35;49mbelow the cursor\033[0m\n");
+    // The last row counts too, wherever the cursor is.
+    Screen bottom;
+    put(bottom, kRows, 1, "25", Attribute::make(7, 0, false));
+    const std::string text = lastScreenText(bottom, ColourMode::kSixteenColours, true);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kRows);
+    EXPECT_NE(text.find("\033[0;39;49m25\033[0m\n"), std::string::npos);
 }
 
 TEST(LastScreenTextTest, VisibleBlanksStayAndEmptyRowsAtTheEndGo) {

@@ -124,7 +124,8 @@ Look expectedLook(const Cell& cell, const Profile& profile) {
             look.bold = foreground >= 8;
             break;
         case ColourMode::kMonochrome:
-            look.bold = foreground >= 8;
+            // Every foreground but light grey and black stands out in bold.
+            look.bold = foreground != 7 && foreground != 0;
             look.reverse = background != 0;
             break;
     }
@@ -350,7 +351,9 @@ void expectShows(const ModelTerminal& terminal, const Screen& screen, const Prof
                 << " shows " << describe(shown) << ", expected " << describe(expected);
         }
     }
-    EXPECT_EQ(terminal.cursorRow(), screen.cursorRow - 1) << profile.name << ", " << when;
+    // A terminal shorter than the screen has the cursor on its last row at the lowest.
+    EXPECT_EQ(terminal.cursorRow(), std::min(screen.cursorRow, profile.rows) - 1)
+        << profile.name << ", " << when;
     EXPECT_EQ(terminal.cursorColumn(), screen.cursorColumn - 1) << profile.name << ", " << when;
     EXPECT_FALSE(terminal.scrolled()) << profile.name << ", " << when;
 }
@@ -448,6 +451,9 @@ const std::vector<Profile>& profiles() {
         larger.rows = 30;
         larger.columns = 100;
         all.push_back(larger);
+        Profile shorter{"24 rows"};
+        shorter.rows = kRows - 1;
+        all.push_back(shorter);
         return all;
     }();
     return kProfiles;
@@ -455,11 +461,11 @@ const std::vector<Profile>& profiles() {
 
 TEST(FrameWriterTest, EverySequenceOfScreensEndsUpOnTheTerminalExactly) {
     for (const Profile& profile : profiles()) {
-        FrameWriter writer(codesFor(profile), profile.mode, profile.utf8, true, testLineDrawing);
+        FrameWriter writer(codesFor(profile), profile.mode, profile.utf8, testLineDrawing);
         writer.setTerminalSize(profile.rows, profile.columns);
         ModelTerminal terminal(profile);
         ScreenSequence sequence(12345);
-        Screen shown;  // the terminal starts cleared, as curses leaves it
+        Screen shown;  // the terminal starts cleared, as the adapter leaves it
         for (int step = 0; step < 120; ++step) {
             const Screen next = sequence.next(shown, step);
             terminal.feed(writer.update(shown, next));
@@ -467,7 +473,7 @@ TEST(FrameWriterTest, EverySequenceOfScreensEndsUpOnTheTerminalExactly) {
             if (::testing::Test::HasFatalFailure()) return;
             shown = next;
             if (step % 40 == 39) {
-                // Curses wrote in between (a resize, say): the writer starts from scratch.
+                // Something else was written in between (a resize, say): the writer starts afresh.
                 writer.forget();
             }
         }
@@ -478,7 +484,7 @@ TEST(FrameWriterTest, TheLastCellOfATerminalThatWouldScrollIsLeftAloneWithoutMar
     Profile profile{"wraps at once, no margin switch"};
     profile.newlineGlitch = false;
     profile.marginSwitch = false;
-    FrameWriter writer(codesFor(profile), profile.mode, profile.utf8, true);
+    FrameWriter writer(codesFor(profile), profile.mode, profile.utf8);
     ModelTerminal terminal(profile);
     Screen screen;
     for (Cell& cell : screen.cells) cell = Cell{'#', Attribute::make(14, 1, false)};
@@ -503,7 +509,7 @@ Screen editorLabels(int greenRow) {
 
 TEST(FrameWriterTest, ARecolouredLabelSendsItsCellsAndOneColourEach) {
     const Profile profile{"xterm-256color"};
-    FrameWriter writer(codesFor(profile), profile.mode, profile.utf8, true);
+    FrameWriter writer(codesFor(profile), profile.mode, profile.utf8);
     ModelTerminal terminal(profile);
     const Screen lineF = editorLabels(8);
     terminal.feed(writer.update(Screen{}, lineF));
@@ -530,7 +536,7 @@ TEST(FrameWriterTest, ARecolouredLabelSendsItsCellsAndOneColourEach) {
 
 TEST(FrameWriterTest, AnUnchangedScreenSendsNothing) {
     const Profile profile{"xterm-256color"};
-    FrameWriter writer(codesFor(profile), profile.mode, profile.utf8, true);
+    FrameWriter writer(codesFor(profile), profile.mode, profile.utf8);
     const Screen screen = editorLabels(8);
     writer.update(Screen{}, screen);
     EXPECT_EQ(writer.update(screen, screen), "");
@@ -540,33 +546,27 @@ TEST(FrameWriterTest, AnUnchangedScreenSendsNothing) {
     EXPECT_EQ(writer.update(screen, zero), "");
 }
 
-TEST(FrameWriterTest, AttributesGoBackToCursesNormalOnlyWhenTheWriterChangedThem) {
-    const Profile profile{"xterm-256color"};
-    FrameWriter writer(codesFor(profile), profile.mode, profile.utf8, true);
-    // Nothing written yet: the terminal is as curses left it.
-    EXPECT_EQ(writer.handBack(), "");
-    Screen green;
-    green.at(20, 1) = Cell{'X', Attribute::make(2, 0, false)};
-    writer.update(Screen{}, green);
-    EXPECT_EQ(writer.handBack(), "\x1b[m\x1b[37m\x1b[40m");
-    EXPECT_EQ(writer.handBack(), "");
-    EXPECT_EQ(writer.handBackAlways(), "\x1b[m\x1b[37m\x1b[40m");
-    // Light grey on black is curses' normal already.
-    Screen grey = green;
-    grey.at(20, 1).attribute = Attribute::make(7, 0, false);
-    writer.update(green, grey);
-    EXPECT_EQ(writer.handBack(), "");
-    writer.update(grey, green);
-    writer.forget();
-    EXPECT_EQ(writer.handBack(), "");
-
-    Profile monochrome{"monochrome"};
-    monochrome.mode = ColourMode::kMonochrome;
-    FrameWriter plain(codesFor(monochrome), monochrome.mode, true, false);
-    Screen bright;
-    bright.at(20, 1) = Cell{'X', Attribute::make(15, 0, false)};
-    plain.update(Screen{}, bright);
-    EXPECT_EQ(plain.handBack(), "\x1b[m");
+TEST(FrameWriterTest, ATerminalOfTwentyFourRowsGetsRowsOneToTwentyFourAndTheCursorWithin) {
+    Profile profile{"24 rows"};
+    profile.rows = kRows - 1;
+    profile.newlineGlitch = false;  // the last cell of row 24 would scroll this terminal
+    FrameWriter writer(codesFor(profile), profile.mode, profile.utf8);
+    writer.setTerminalSize(profile.rows, profile.columns);
+    ModelTerminal terminal(profile);
+    Screen screen;
+    for (Cell& cell : screen.cells) cell = Cell{'#', Attribute::make(14, 1, false)};
+    screen.cursorRow = kRows;
+    screen.cursorColumn = 7;
+    const std::string bytes = writer.update(Screen{}, screen);
+    terminal.feed(bytes);
+    EXPECT_FALSE(terminal.scrolled());
+    for (int column = 0; column < kColumns; ++column) {
+        EXPECT_EQ(terminal.at(kRows - 2, column).glyph, "#") << column;
+    }
+    EXPECT_EQ(terminal.cursorRow(), kRows - 2);
+    EXPECT_EQ(terminal.cursorColumn(), 6);
+    // Nothing is addressed below the terminal's last row.
+    EXPECT_EQ(bytes.find("\x1b[25"), std::string::npos);
 }
 
 TEST(FrameWriterTest, DrawsOnlyWithCursorAddressingAnAttributeResetAndColoursWhereShown) {

@@ -1,5 +1,5 @@
-// Runs NcursesTerminal in a child process on a pseudo-terminal and looks at the bytes it writes.
-#include "platform/ncurses_terminal.h"
+// Runs TerminfoTerminal in a child process on a pseudo-terminal and looks at the bytes it writes.
+#include "platform/terminfo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -243,10 +243,10 @@ Screen everyByteScreen() {
     return screen;
 }
 
-TEST(NcursesTerminalTest, CellBytesNeverReachTheTerminalAsControlsAndUpdatesSendOnlyChanges) {
+TEST(TerminfoTerminalTest, CellBytesNeverReachTheTerminalAsControlsAndUpdatesSendOnlyChanges) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         Screen screen = everyByteScreen();
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         report(reportFd, terminal.waitKey(screen));
         screen.at(10, 40) = Cell{'X', Attribute::make(14, 4, false)};
         report(reportFd, terminal.waitKey(screen));
@@ -275,10 +275,10 @@ TEST(NcursesTerminalTest, CellBytesNeverReachTheTerminalAsControlsAndUpdatesSend
     RecordProperty("one_cell_bytes", static_cast<int>(second.size()));
 }
 
-TEST(NcursesTerminalTest, UnchangedScreenSendsNothing) {
+TEST(TerminfoTerminalTest, UnchangedScreenSendsNothing) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         Screen screen = everyByteScreen();
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         report(reportFd, terminal.waitKey(screen));
         report(reportFd, terminal.waitKey(screen));
         return 0;
@@ -291,7 +291,7 @@ TEST(NcursesTerminalTest, UnchangedScreenSendsNothing) {
     EXPECT_EQ(second, "");
 }
 
-TEST(NcursesTerminalTest, KeysArriveAsPcKeys) {
+TEST(TerminfoTerminalTest, KeysArriveAsPcKeys) {
     struct Case {
         const char* sent;
         Key expected;
@@ -340,7 +340,7 @@ TEST(NcursesTerminalTest, KeysArriveAsPcKeys) {
     const int count = static_cast<int>(expected.size());
     PtyChild child(kRows, kColumns, [count](int reportFd) {
         Screen screen;
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         for (int i = 0; i < count; ++i) report(reportFd, terminal.waitKey(screen));
         return 0;
     });
@@ -355,10 +355,10 @@ TEST(NcursesTerminalTest, KeysArriveAsPcKeys) {
     EXPECT_EQ(child.reports(), expected);
 }
 
-TEST(NcursesTerminalTest, EscAnswersWithoutNoticeableDelay) {
+TEST(TerminfoTerminalTest, EscAnswersWithoutNoticeableDelay) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         Screen screen;
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         report(reportFd, terminal.waitKey(screen));
         return 0;
     });
@@ -373,11 +373,11 @@ TEST(NcursesTerminalTest, EscAnswersWithoutNoticeableDelay) {
     EXPECT_LT(elapsed.count(), 400);
 }
 
-TEST(NcursesTerminalTest, SmallTerminalShowsNoticeKeysStillArriveAndScreenComesBack) {
+TEST(TerminfoTerminalTest, SmallTerminalShowsNoticeKeysStillArriveAndScreenComesBack) {
     PtyChild child(20, 60, [](int reportFd) {
         Screen screen;
         put(screen, 1, 1, "MARK-OF-THE-SCREEN", Attribute::make(3, 0, false));
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         report(reportFd, terminal.waitKey(screen));
         report(reportFd, terminal.waitKey(screen));
         return 0;
@@ -397,10 +397,10 @@ TEST(NcursesTerminalTest, SmallTerminalShowsNoticeKeysStillArriveAndScreenComesB
     EXPECT_EQ(child.reports(), (std::vector<std::string>{"k", "z"}));
 }
 
-TEST(NcursesTerminalTest, BusyPollingShowsAtMostAboutSixtyFramesASecond) {
+TEST(TerminfoTerminalTest, BusyPollingShowsAtMostAboutSixtyFramesASecond) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         Screen screen;
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         int polls = 0;
         const auto end = Clock::now() + milliseconds(500);
         while (Clock::now() < end) {
@@ -430,10 +430,10 @@ TEST(NcursesTerminalTest, BusyPollingShowsAtMostAboutSixtyFramesASecond) {
     EXPECT_LE(frames, 35);
 }
 
-TEST(NcursesTerminalTest, PollingWithNothingNewToShowWaitsForInputInsteadOfSpinning) {
+TEST(TerminfoTerminalTest, PollingWithNothingNewToShowWaitsForInputInsteadOfSpinning) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         Screen screen;
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         int polls = 0;
         Key key;
         const auto end = Clock::now() + milliseconds(5000);
@@ -458,7 +458,7 @@ TEST(NcursesTerminalTest, PollingWithNothingNewToShowWaitsForInputInsteadOfSpinn
     EXPECT_LT(polls, 5000);
 }
 
-TEST(NcursesTerminalTest, EndingSignalsUnwindAndRestoreTheTerminalModes) {
+TEST(TerminfoTerminalTest, EndingSignalsUnwindAndRestoreTheTerminalModes) {
     struct Case {
         int signal;
         int exitStatus;
@@ -470,7 +470,7 @@ TEST(NcursesTerminalTest, EndingSignalsUnwindAndRestoreTheTerminalModes) {
             tcgetattr(STDIN_FILENO, &before);
             int status = -1;
             {
-                NcursesTerminal terminal;
+                TerminfoTerminal terminal;
                 try {
                     terminal.waitKey(Screen{});
                 } catch (const ProgramEnd& end) {
@@ -494,11 +494,11 @@ TEST(NcursesTerminalTest, EndingSignalsUnwindAndRestoreTheTerminalModes) {
     }
 }
 
-TEST(NcursesTerminalTest, AnExceptionNobodyCatchesStillLeavesCursesMode) {
+TEST(TerminfoTerminalTest, AnExceptionNobodyCatchesStillLeavesCursesMode) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         struct rlimit noCore {};
         setrlimit(RLIMIT_CORE, &noCore);
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         report(reportFd, terminal.waitKey(Screen{}));
         std::terminate();  // what an exception that escapes main comes to
         return 0;
@@ -512,13 +512,13 @@ TEST(NcursesTerminalTest, AnExceptionNobodyCatchesStillLeavesCursesMode) {
     EXPECT_NE(rest.find("\033[?1049l"), std::string::npos);
 }
 
-TEST(NcursesTerminalTest, FinishLeavesTheLastScreenReadableAfterCursesMode) {
+TEST(TerminfoTerminalTest, FinishLeavesTheLastScreenReadableAfterCursesMode) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         Screen screen;
         put(screen, 1, 1, "So long \x0E", Attribute::make(3, 0, false));
         screen.cursorRow = 2;
         screen.cursorColumn = 1;
-        NcursesTerminal terminal;
+        TerminfoTerminal terminal;
         report(reportFd, terminal.waitKey(screen));
         terminal.finish(screen);
         return 0;

@@ -114,6 +114,10 @@ void leaveModesInHandler() noexcept {
     errno = saved;
 }
 
+bool modesActiveInHandler() noexcept {
+    return gTaken != 0 && gActive != 0;
+}
+
 void enterModesInHandler() noexcept {
     if (!gTaken) return;
     const int saved = errno;

@@ -30,5 +30,7 @@ class TerminalModes {
 // program's modes again (a continue). Both do nothing while no terminal is taken.
 void leaveModesInHandler() noexcept;
 void enterModesInHandler() noexcept;
+// True while a terminal is taken and in the program's modes; async-signal-safe.
+bool modesActiveInHandler() noexcept;
 
 }  // namespace plectra

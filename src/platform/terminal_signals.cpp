@@ -47,6 +47,12 @@ void onStop(int signal) {
     sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     raise(signal);
     sigaction(signal, &mine, nullptr);
+    // A stop sent to a process group that no shell controls is discarded by the system: the
+    // program goes on, in its modes again.
+    if (!modesActiveInHandler()) {
+        enterModesInHandler();
+        gContinued = 1;
+    }
 }
 
 // A crash: the terminal's modes back, then the signal's previous action.

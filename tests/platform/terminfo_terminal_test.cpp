@@ -494,7 +494,7 @@ TEST(TerminfoTerminalTest, EndingSignalsUnwindAndRestoreTheTerminalModes) {
     }
 }
 
-TEST(TerminfoTerminalTest, AnExceptionNobodyCatchesStillLeavesCursesMode) {
+TEST(TerminfoTerminalTest, AnExceptionNobodyCatchesStillGivesTheTerminalBack) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         struct rlimit noCore {};
         setrlimit(RLIMIT_CORE, &noCore);
@@ -512,7 +512,7 @@ TEST(TerminfoTerminalTest, AnExceptionNobodyCatchesStillLeavesCursesMode) {
     EXPECT_NE(rest.find("\033[?1049l"), std::string::npos);
 }
 
-TEST(TerminfoTerminalTest, FinishLeavesTheLastScreenReadableAfterCursesMode) {
+TEST(TerminfoTerminalTest, FinishLeavesTheLastScreenReadableAfterTheProgramsModes) {
     PtyChild child(kRows, kColumns, [](int reportFd) {
         Screen screen;
         put(screen, 1, 1, "So long \x0E", Attribute::make(3, 0, false));

@@ -19,7 +19,9 @@ to the process; the terminal closed (tmux kill-pane), after which the process mu
 (there is no terminal left whose modes could be read); and running out of memory, which ends
 with the fatal error report of error 7: reached by loading a tune file whose code text is larger
 than the memory the process may have (ulimit -v); skipped for a build with AddressSanitizer,
-which cannot run under such a limit.
+which cannot run under such a limit. After the report of a save into a missing directory
+("nodir/x"), the pane holds the program's whole last screen in its colours: the report, the code
+text and the legend below.
 """
 
 import os
@@ -185,6 +187,42 @@ def terminal_closed(binary, work_dir):
                      "terminal closed (kill-pane): the program has ended within 5 s")
 
 
+def whole_last_screen(binary, work_dir):
+    """After the fatal error report of a save into a missing directory, the terminal keeps the
+    program's whole last screen in its colours, not only the rows down to the cursor: the report
+    on its row, the code text below it and the legend below that."""
+    with Session(binary, work_dir, "exits-last-screen") as session:
+        to_editor(session)
+        session.send_text("fx")
+        session.wait_until(lambda s: "number ? " in s.text(11), what="fret prompt")
+        answer(session, "3")
+        session.wait_until(lambda s: s.text(14) == CODE_ROW_LABEL + " g", what="a note put")
+        to_prompt(session, "s")
+        answer(session, "nodir/x")
+        checks.equal(session.wait_exit(), 1, "last screen after error 76: exit status")
+        screen = session.wait_stable()
+        dump = screen.dump()
+        expected_rows = {
+            1: "                     \u263b PLECTRA by Plectra crew \u263b",
+            8: "F\u2500\u25003\u2500",
+            11: "                             \u2551filename :? nodir/x    \u2551",
+            13: "Error 76 at pgm-ctr: 3120",
+            14: CODE_ROW_LABEL + " g",
+            17: "\u2550" * 78,
+            18: " (N)ew        (S)ave          (L)oad          (Q)uit         (H)elp",
+            20: " (A-F)choose line     (+/-)Line up/down     (X)put note       (M)cancel",
+            22: " (P)rint zzt code      save (Z)zt code       sa(V)e tab     (W)ait !",
+            23: "\u2550" * 78,
+        }
+        for row, text in expected_rows.items():
+            checks.equal(screen.text(row), text, "last screen after error 76: row %d" % row, dump)
+        checks.equal(screen.foregrounds(14), {3}, "last screen: the code text in cyan")
+        checks.equal(screen.foregrounds(18, 2, 4), {5}, "last screen: legend key letters magenta")
+        checks.equal(screen.backgrounds(11, 30, 54), {4}, "last screen: the message box on red")
+        checks.equal([row for row in range(24, 26) if screen.text(row)], [],
+                     "last screen: nothing below the last row that is not blank", dump)
+
+
 def sanitized(binary):
     """True for a build with AddressSanitizer, which cannot start under a limit on its address
     space and ends the process itself when an allocation fails, instead of throwing."""
@@ -223,6 +261,7 @@ def main():
             run_way_out(binary, work_dir, way_out, fresh_modes)
         terminal_closed(binary, work_dir)
         out_of_memory(binary, work_dir, fresh_modes)
+        whole_last_screen(binary, work_dir)
     return checks.exit_code()
 
 

@@ -199,18 +199,18 @@ TerminalEntry readTerminalEntry(int descriptor) {
     int error = 0;
     if (setupterm(type, descriptor, &error) != OK) {
         if (error == -1) throw TerminalUnavailable("the terminfo database cannot be found");
-        throw TerminalUnavailable("no terminfo entry describes the terminal type '" +
+        throw TerminalUnavailable("no terminfo entry for the terminal type '" +
                                   std::string(type) + "' (TERM)");
     }
     TerminalEntry entry;
     entry.codes = drawingCodes();
     if (!entry.codes.cursorAddress) {
-        throw TerminalUnavailable("the terminal type '" + std::string(type) +
+        throw TerminalUnavailable("terminal '" + std::string(type) +
                                   "' cannot move the cursor (its terminfo entry has no cup)");
     }
     if (entry.codes.resetAttributes.empty()) {
-        throw TerminalUnavailable("the terminal type '" + std::string(type) +
-                                  "' cannot reset its attributes (its terminfo entry has no sgr0)");
+        throw TerminalUnavailable("terminal '" + std::string(type) +
+                                  "' cannot reset attributes (its terminfo entry has no sgr0)");
     }
     entry.modes = modeCodes();
     entry.keys = keyBindings();

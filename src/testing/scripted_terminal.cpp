@@ -35,6 +35,10 @@ Key ScriptedTerminal::waitKey(const Screen& screen) {
     return key;
 }
 
+void ScriptedTerminal::present(const Screen& screen) {
+    presented_.push_back(screen);
+}
+
 std::string rowText(const Screen& screen, int row) {
     std::string text;
     for (int column = 1; column <= kColumns; ++column) {

@@ -27,6 +27,7 @@ class ScriptedTerminal : public Terminal {
     // when none is left.
     Key pollKey(const Screen& screen) override;
     Key waitKey(const Screen& screen) override;
+    void present(const Screen& screen) override;
 
     // How many keys are still queued, and how often the program polled and waited.
     std::size_t keysLeft() const { return keys_.size(); }
@@ -35,6 +36,8 @@ class ScriptedTerminal : public Terminal {
     // The screen as it stood each time the program waited for a key.
     const std::vector<Screen>& shownAtWait() const { return shownAtWait_; }
     void recordScreens(bool on) { recordScreens_ = on; }
+    // The screens the program presented without waiting for a key.
+    const std::vector<Screen>& presented() const { return presented_; }
 
   private:
     std::deque<Key> keys_;
@@ -44,6 +47,7 @@ class ScriptedTerminal : public Terminal {
     int waitCount_ = 0;
     bool recordScreens_ = false;
     std::vector<Screen> shownAtWait_;
+    std::vector<Screen> presented_;
 };
 
 // The text of one row (1-based) as bytes, trailing blanks kept.

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "console/program_end.h"
+#include "platform/terminal_signals.h"
 
 namespace plectra {
 namespace {
@@ -269,6 +273,61 @@ TEST_F(SpoolerPrinterTest, ASpoolerThatDoesNotTakeTheJobInTimeIsATimeoutAndIsSto
         EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), 0), -1) << c.name << ": still running";
         EXPECT_EQ(errno, ESRCH) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace plectra
+
+namespace plectra {
+namespace {
+
+// An ending signal while lp hangs: the print ends at once with the signal's status, and the
+// hanging lp is killed and reaped.
+TEST_F(SpoolerPrinterTest, AnEndingSignalDuringAHangingPrintEndsItAtOnceAndReapsTheSpooler) {
+    const std::string pidFile = path("lp.pid");
+    const std::string lp = fakeLp("echo $$ > '" + pidFile + "'\nexec sleep 30");
+    int results[2];
+    ASSERT_EQ(::pipe(results), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(results[0]);
+        int status = 0;
+        {
+            const TerminalSignals signals;
+            SpoolerPrinter printer({lp, "", milliseconds(20000)});
+            printer.put('x');
+            try {
+                printer.endJob();
+            } catch (const ProgramEnd& end) {
+                status = end.exitStatus;
+            }
+        }
+        // Any child left unreaped would show here.
+        const bool reaped = ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD;
+        const int message[2] = {status, reaped ? 1 : 0};
+        ssize_t written = ::write(results[1], message, sizeof message);
+        (void)written;
+        ::_exit(0);
+    }
+    ::close(results[1]);
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
+    while (!fs::exists(pidFile) && std::chrono::steady_clock::now() < deadline) {
+        ::usleep(10000);
+    }
+    ::usleep(100000);
+    const pid_t standIn = std::stoi(readFile(pidFile));
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(child, SIGTERM);
+    int message[2] = {0, 0};
+    ASSERT_EQ(::read(results[0], message, sizeof message), static_cast<ssize_t>(sizeof message));
+    const auto took = std::chrono::steady_clock::now() - sent;
+    ::close(results[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(message[0], 128 + SIGTERM);
+    EXPECT_EQ(message[1], 1) << "the stand-in lp was not reaped";
+    EXPECT_LT(std::chrono::duration_cast<milliseconds>(took).count(), 1000);
+    EXPECT_NE(::kill(standIn, 0), 0) << "the stand-in lp still runs";
 }
 
 }  // namespace

@@ -117,6 +117,12 @@ class PtyChild {
 
     void signal(int number) { kill(pid_, number); }
 
+    // Closes the terminal's other end, as a terminal window that is closed does.
+    void closeTerminal() {
+        close(master_);
+        master_ = -1;
+    }
+
     // Reads the rest of the output until the child has ended; gives its exit status, or -1 if
     // it did not end in time (it is then killed).
     int wait(std::string* rest = nullptr, milliseconds limit = milliseconds(10000)) {
@@ -463,7 +469,9 @@ TEST(TerminfoTerminalTest, EndingSignalsUnwindAndRestoreTheTerminalModes) {
         int signal;
         int exitStatus;
     };
-    for (const Case c : {Case{SIGTERM, 143}, Case{SIGHUP, 129}, Case{SIGINT, 130}}) {
+    for (const Case c : {Case{SIGTERM, 143}, Case{SIGHUP, 129}, Case{SIGINT, 130},
+                         Case{SIGQUIT, 131}, Case{SIGUSR1, 138}, Case{SIGUSR2, 140},
+                         Case{SIGALRM, 142}, Case{SIGXCPU, 152}, Case{SIGXFSZ, 153}}) {
         PtyChild child(kRows, kColumns, [](int reportFd) {
             struct termios before {};
             struct termios after {};
@@ -534,6 +542,185 @@ TEST(TerminfoTerminalTest, FinishLeavesTheLastScreenReadableAfterTheProgramsMode
     const std::string after = rest.substr(left);
     EXPECT_NE(after.find("\033[0;36;49mSo long \xe2\x99\xab\033[0m\r\n"), std::string::npos)
         << after;
+}
+
+TEST(TerminfoTerminalTest, ACrashGivesTheTerminalBackBeforeTheSignalsOwnAction) {
+    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        PtyChild child(kRows, kColumns, [crash](int reportFd) {
+            struct rlimit noCore {};
+            setrlimit(RLIMIT_CORE, &noCore);
+            TerminfoTerminal terminal;
+            report(reportFd, terminal.waitKey(Screen{}));
+            raise(crash);
+            return 0;
+        });
+        child.readUntilQuiet();
+        child.send("a");
+        std::string rest;
+        EXPECT_EQ(child.wait(&rest), 200 + crash) << crash;
+        EXPECT_NE(rest.find("\033[?1049l"), std::string::npos) << crash;
+    }
+}
+
+TEST(TerminfoTerminalTest, AStopGivesTheShellItsModesAndAContinueRepaintsTheWholeScreen) {
+    PtyChild child(kRows, kColumns, [](int reportFd) {
+        Screen screen;
+        put(screen, 3, 5, "MARK-OF-THE-SCREEN", Attribute::make(3, 0, false));
+        TerminfoTerminal terminal;
+        report(reportFd, terminal.waitKey(screen));
+        report(reportFd, terminal.waitKey(screen));
+        return 0;
+    });
+    const std::string first = child.readUntilQuiet();
+    ASSERT_NE(textOnly(first).find("MARK-OF-THE-SCREEN"), std::string::npos);
+    child.send("a");
+    child.readUntilQuiet(milliseconds(100));
+    // SIGSTOP cannot be caught: the modes stay, and the continue repaints.
+    child.signal(SIGSTOP);
+    std::this_thread::sleep_for(milliseconds(100));
+    child.signal(SIGCONT);
+    const std::string repainted = child.readUntilQuiet();
+    EXPECT_NE(repainted.find("\033[H\033[2J"), std::string::npos) << repainted;
+    EXPECT_NE(textOnly(repainted).find("MARK-OF-THE-SCREEN"), std::string::npos) << repainted;
+    child.send("b");
+    ASSERT_EQ(child.wait(), 0);
+    EXPECT_EQ(child.reports(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(TerminfoTerminalTest, ATerminalThatHasGoneWithoutAHangUpSignalEndsEveryLoopAsAHangUp) {
+    for (const bool wait : {false, true}) {
+        PtyChild child(kRows, kColumns, [wait](int reportFd) {
+            // The hang-up signal never arrives: only the terminal's state tells.
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGHUP);
+            sigprocmask(SIG_BLOCK, &blocked, nullptr);
+            Screen screen;
+            TerminfoTerminal terminal;
+            report(reportFd, "started");
+            const auto start = Clock::now();
+            try {
+                for (int i = 0;; ++i) {
+                    screen.at(1, 1).glyph = static_cast<std::uint8_t>('A' + i % 26);
+                    if (wait) {
+                        terminal.waitKey(screen);
+                    } else {
+                        terminal.pollKey(screen);
+                    }
+                }
+            } catch (const ProgramEnd& end) {
+                const auto took =
+                    std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+                report(reportFd, std::to_string(end.exitStatus));
+                report(reportFd, std::to_string(took));
+            }
+            return 0;
+        });
+        child.readUntilQuiet(milliseconds(200), milliseconds(400));
+        const auto closed = Clock::now();
+        child.closeTerminal();
+        ASSERT_EQ(child.wait(), 0);
+        const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - closed).count();
+        const auto reports = child.reports();
+        ASSERT_EQ(reports.size(), 3u);
+        EXPECT_EQ(reports[1], "129") << (wait ? "waiting" : "polling");
+        EXPECT_LT(took, 1000) << (wait ? "waiting" : "polling");
+    }
+}
+
+TEST(TerminfoTerminalTest, ATerminalOfTwentyFourRowsShowsTheScreenWhileRowTwentyFiveIsBlank) {
+    PtyChild child(kRows - 1, kColumns, [](int reportFd) {
+        Screen screen;
+        put(screen, 24, 1, "ROW-24", Attribute::make(7, 0, false));
+        TerminfoTerminal terminal;
+        report(reportFd, terminal.waitKey(screen));
+        put(screen, 25, 1, "ROW-25", Attribute::make(7, 0, false));
+        report(reportFd, terminal.waitKey(screen));
+        screen.at(25, 1) = Cell{};
+        for (int column = 1; column <= 6; ++column) screen.at(25, column) = Cell{};
+        report(reportFd, terminal.waitKey(screen));
+        return 0;
+    });
+    const std::string fits = textOnly(child.readUntilQuiet());
+    EXPECT_NE(fits.find("ROW-24"), std::string::npos) << fits;
+    EXPECT_EQ(fits.find("Plectra needs"), std::string::npos) << fits;
+    child.send("a");
+    const std::string tooSmall = child.readUntilQuiet();
+    EXPECT_NE(textOnly(tooSmall).find("Plectra needs a terminal of 80 x 25; this one is 80 x 24"),
+              std::string::npos)
+        << tooSmall;
+    EXPECT_EQ(textOnly(tooSmall).find("ROW-25"), std::string::npos) << tooSmall;
+    child.send("b");
+    const std::string again = textOnly(child.readUntilQuiet());
+    EXPECT_NE(again.find("ROW-24"), std::string::npos) << again;
+    child.send("c");
+    ASSERT_EQ(child.wait(), 0);
+    EXPECT_EQ(child.reports(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(TerminfoTerminalTest, PresentShowsTheScreenAtOnceEvenWithinAFrame) {
+    PtyChild child(kRows, kColumns, [](int reportFd) {
+        Screen screen;
+        TerminfoTerminal terminal;
+        terminal.pollKey(screen);
+        put(screen, 2, 1, "PROGRESS-PICTURE", Attribute::make(7, 0, false));
+        // A poll within the frame interval shows nothing; a present shows it all the same.
+        terminal.pollKey(screen);
+        terminal.present(screen);
+        put(screen, 2, 1, "THE-NEXT-SCREEN!", Attribute::make(7, 0, false));
+        report(reportFd, terminal.waitKey(screen));
+        return 0;
+    });
+    const std::string out = textOnly(child.readUntilQuiet());
+    child.send("a");
+    ASSERT_EQ(child.wait(), 0);
+    const std::size_t progress = out.find("PROGRESS-PICTURE");
+    ASSERT_NE(progress, std::string::npos) << out;
+    EXPECT_NE(out.find("THE-NEXT-SCREEN!", progress), std::string::npos) << out;
+}
+
+TEST(TerminfoTerminalTest, WithoutTerminalsNothingIsWrittenAndTheReasonIsNamed) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"input from /dev/null",
+         [] {
+             const int devNull = open("/dev/null", O_RDONLY);
+             dup2(devNull, STDIN_FILENO);
+         },
+         "standard input is not a terminal"},
+        {"output to a pipe",
+         [] {
+             int fds[2];
+             if (pipe(fds) == 0) dup2(fds[1], STDOUT_FILENO);
+         },
+         "standard output is not a terminal"},
+        {"TERM=dumb", [] { setenv("TERM", "dumb", 1); }, "cannot move the cursor"},
+        {"TERM unknown", [] { setenv("TERM", "no-such-terminal-type", 1); },
+         "no terminfo entry for the terminal type 'no-such-terminal-type'"},
+        {"TERM unset", [] { unsetenv("TERM"); }, "TERM is not set"},
+    };
+    for (const Case& c : cases) {
+        PtyChild child(kRows, kColumns, [&c](int reportFd) {
+            c.arrange();
+            try {
+                TerminfoTerminal terminal;
+                report(reportFd, "no error");
+            } catch (const TerminalUnavailable& error) {
+                report(reportFd, error.what());
+            }
+            return 0;
+        });
+        std::string out;
+        ASSERT_EQ(child.wait(&out), 0) << c.name;
+        EXPECT_EQ(out, "") << c.name;
+        const auto reports = child.reports();
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_NE(reports[0].find(c.reason), std::string::npos) << c.name << ": " << reports[0];
+    }
 }
 
 }  // namespace

@@ -74,6 +74,15 @@ TEST_F(NewTuneTest, ResetsTheTuneAndKeepsTheExportNames) {
     }
 }
 
+TEST_F(NewTuneTest, TheLastProgressPictureIsPresentedOnce) {
+    const std::size_t before = terminal.presented().size();
+    newTune(tune, console);
+    ASSERT_EQ(terminal.presented().size(), before + 1);
+    const Screen& shown = terminal.presented().back();
+    EXPECT_EQ(rowTrimmed(shown, 1), "please wait, reseting memory : 100 %");
+    EXPECT_EQ(rowTrimmed(shown, 2), "");
+}
+
 TEST_F(NewTuneTest, OctaveBookkeepingStartsOver) {
     enterNote(1, 20);
     enterNote(2, 0);

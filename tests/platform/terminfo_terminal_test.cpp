@@ -557,7 +557,13 @@ TEST(TerminfoTerminalTest, ACrashGivesTheTerminalBackBeforeTheSignalsOwnAction) 
         child.readUntilQuiet();
         child.send("a");
         std::string rest;
-        EXPECT_EQ(child.wait(&rest), 200 + crash) << crash;
+        const int status = child.wait(&rest);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's own handler, handed the signal on, reports and exits with 1.
+        EXPECT_TRUE(status == 200 + crash || status == 1) << crash << ": " << status;
+#else
+        EXPECT_EQ(status, 200 + crash) << crash;
+#endif
         EXPECT_NE(rest.find("\033[?1049l"), std::string::npos) << crash;
     }
 }

@@ -199,8 +199,8 @@ TerminalEntry readTerminalEntry(int descriptor) {
     int error = 0;
     if (setupterm(type, descriptor, &error) != OK) {
         if (error == -1) throw TerminalUnavailable("the terminfo database cannot be found");
-        throw TerminalUnavailable("no terminfo entry for the terminal type '" +
-                                  std::string(type) + "' (TERM)");
+        throw TerminalUnavailable("no terminfo entry for the terminal type '" + std::string(type) +
+                                  "' (TERM)");
     }
     TerminalEntry entry;
     entry.codes = drawingCodes();

@@ -30,6 +30,7 @@ struct ModeRecord {
 ModeRecord gRecord;
 volatile std::sig_atomic_t gTaken = 0;   // a terminal is taken
 volatile std::sig_atomic_t gActive = 0;  // ... and in the program's modes
+volatile std::sig_atomic_t gWanted = 0;  // ... which a continue after a stop takes again
 
 void copyBytes(const std::string& bytes, char* to, std::size_t& length) {
     length = bytes.size() < kMaxBytes ? bytes.size() : kMaxBytes;
@@ -94,10 +95,12 @@ TerminalModes::~TerminalModes() {
 }
 
 void TerminalModes::enter() {
+    gWanted = 1;
     enterModesInHandler();
 }
 
 void TerminalModes::leave() noexcept {
+    gWanted = 0;
     leaveModesInHandler();
 }
 
@@ -119,7 +122,7 @@ bool modesActiveInHandler() noexcept {
 }
 
 void enterModesInHandler() noexcept {
-    if (!gTaken) return;
+    if (!gTaken || !gWanted) return;
     const int saved = errno;
     setModes(gRecord.program);
     writeAll(gRecord.output, gRecord.enterBytes, gRecord.enterLength);

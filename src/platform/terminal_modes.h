@@ -27,7 +27,8 @@ class TerminalModes {
 };
 
 // For signal handlers, async-signal-safe: the shell's modes back (a stop, a crash), and the
-// program's modes again (a continue). Both do nothing while no terminal is taken.
+// program's modes again (a continue). Both do nothing while no terminal is taken, and the
+// second also once the program has given the terminal back for good (leave).
 void leaveModesInHandler() noexcept;
 void enterModesInHandler() noexcept;
 // True while a terminal is taken and in the program's modes; async-signal-safe.

@@ -243,6 +243,11 @@ int FrameWriter::eraseCells(std::string& out, int row, int column, const Screen&
 
 std::string FrameWriter::update(const Screen& before, const Screen& after) {
     std::string out;
+    appendUpdate(before, after, out);
+    return out;
+}
+
+void FrameWriter::appendUpdate(const Screen& before, const Screen& after, std::string& out) {
     for (int row = 0; row < drawnRows_; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const Cell& cell = after.at(row + 1, column + 1);
@@ -259,7 +264,6 @@ std::string FrameWriter::update(const Screen& before, const Screen& after) {
     }
     moveTo(out, std::clamp(after.cursorRow, 1, std::max(drawnRows_, 1)) - 1,
            std::clamp(after.cursorColumn, 1, kColumns) - 1, after);
-    return out;
 }
 
 }  // namespace plectra

@@ -63,6 +63,8 @@ class FrameWriter {
     // cursor left where `after` has it. The writer remembers the attributes and the cursor
     // position the bytes leave, so the next update starts from them.
     std::string update(const Screen& before, const Screen& after);
+    // The same bytes, added to `out` (whose room is kept from frame to frame).
+    void appendUpdate(const Screen& before, const Screen& after, std::string& out);
 
     // Someone else has written to the terminal: the cursor position and the attributes are
     // unknown, so the next update sets them from scratch.

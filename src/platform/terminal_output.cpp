@@ -62,7 +62,8 @@ bool TerminalOutput::fits(const Screen& screen) const {
 }
 
 void TerminalOutput::show(const Screen& screen) {
-    std::string out;
+    std::string& out = frame_;
+    out.clear();
     const bool fitting = fits(screen);
     // A cleared screen comes first after a resize, a continue, and between the notice and the
     // screen, so that nothing of the one stays beside the other.
@@ -83,7 +84,7 @@ void TerminalOutput::show(const Screen& screen) {
         return;
     }
     if (shownValid_ && shown_ == screen) return;
-    out += writer_.update(shownValid_ ? shown_ : Screen{}, screen);
+    writer_.appendUpdate(shownValid_ ? shown_ : Screen{}, screen, out);
     write(out);
     shown_ = screen;
     shownValid_ = true;

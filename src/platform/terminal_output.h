@@ -33,6 +33,7 @@ class TerminalOutput {
     int descriptor_;
     FrameWriter writer_;
     TerminalCodes codes_;
+    std::string frame_;  // the bytes of one frame; its room is kept for the next
     std::string clear_;  // attributes reset to light grey on black, then the screen cleared
     int rows_ = kRows;
     int columns_ = kColumns;

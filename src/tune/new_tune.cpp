@@ -15,6 +15,8 @@ void newTune(TuneState& tune, Console& console) {
             console.endLine();
         }
     }
+    // The clearing takes less than a frame; its last picture is shown all the same.
+    console.present();
 }
 
 void resetTune(TuneState& tune) {
@@ -33,9 +35,6 @@ void resetTune(TuneState& tune) {
             tune.cellGrid(static_cast<float>(column), static_cast<float>(line)).clear();
         }
     }
-    // The clearing takes less than a frame; its last picture is shown all the same.
-    console.present();
-
     // The buffer holds an old export file's fields only while an export runs; it starts over
     // empty, as at program start.
     tune.appendBuffer.clear();

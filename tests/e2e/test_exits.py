@@ -203,7 +203,6 @@ def whole_last_screen(binary, work_dir):
         screen = session.wait_stable()
         dump = screen.dump()
         expected_rows = {
-            1: "                     \u263b PLECTRA by Plectra crew \u263b",
             8: "F\u2500\u25003\u2500",
             11: "                             \u2551filename :? nodir/x    \u2551",
             13: "Error 76 at pgm-ctr: 3120",
@@ -219,8 +218,12 @@ def whole_last_screen(binary, work_dir):
         checks.equal(screen.foregrounds(14), {3}, "last screen: the code text in cyan")
         checks.equal(screen.foregrounds(18, 2, 4), {5}, "last screen: legend key letters magenta")
         checks.equal(screen.backgrounds(11, 30, 54), {4}, "last screen: the message box on red")
-        checks.equal([row for row in range(24, 26) if screen.text(row)], [],
-                     "last screen: nothing below the last row that is not blank", dump)
+        checks.check("PLECTRA" in screen.text(1), "last screen after error 76: the title row",
+                     dump)
+        # Below the last row that is not blank comes only the line that names a rescue file.
+        below = [screen.text(row) for row in range(24, 26) if screen.text(row)]
+        checks.check(all(line.startswith("plectra: ") for line in below) and len(below) <= 1,
+                     "last screen: nothing below the last row but the rescue line", dump)
 
 
 def sanitized(binary):

@@ -1,3 +1,5 @@
+// The key decoder: a small state machine over the bytes read (UTF-8, Esc, CSI and SS3 with
+// their parameters), the terminal's own sequences looked up whole, the rest by the built-in forms.
 #include "platform/key_translation.h"
 
 #include <string_view>
@@ -25,10 +27,12 @@ std::vector<int> numbersOf(std::string_view parameters) {
     return numbers;
 }
 
+// The parameter at the index, or 0 where there is none.
 int numberAt(const std::vector<int>& numbers, std::size_t index) {
     return index < numbers.size() ? numbers[index] : 0;
 }
 
+// The modifiers, with Alt added when an Esc came before the sequence.
 Modifiers withAlt(Modifiers modifiers, bool alt) {
     modifiers.alt = modifiers.alt || alt;
     return modifiers;
@@ -141,6 +145,7 @@ std::optional<Key> singleShiftKey(std::string_view parameters, unsigned char fin
     return std::nullopt;
 }
 
+// True for the bytes that end a control sequence.
 bool isFinalByte(unsigned char byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
@@ -181,6 +186,7 @@ void KeyTranslator::feed(unsigned char byte) {
     }
 }
 
+// A byte outside a sequence: a character (UTF-8 collected whole), or the Esc that starts one.
 void KeyTranslator::ground(unsigned char byte) {
     if (utf8Needed_ > 0) {
         if ((byte & 0xC0) == 0x80) {
@@ -212,6 +218,7 @@ void KeyTranslator::ground(unsigned char byte) {
     }
 }
 
+// The byte after an Esc: a sequence's start, a second Esc, or a key typed with Alt.
 void KeyTranslator::afterEscape(unsigned char byte) {
     if (byte == '[') {
         state_ = State::kControlSequence;
@@ -257,6 +264,7 @@ void KeyTranslator::afterEscape(unsigned char byte) {
     }
 }
 
+// A byte after CSI: a parameter, the final byte, or the end of what was no sequence.
 void KeyTranslator::inControlSequence(unsigned char byte) {
     if (byte == '[' && parameters_.empty()) {
         state_ = State::kConsoleFunction;
@@ -281,6 +289,7 @@ void KeyTranslator::inControlSequence(unsigned char byte) {
     }
 }
 
+// A byte after SS3: a modifier digit, the final byte, or keys typed by hand.
 void KeyTranslator::inSingleShift(unsigned char byte) {
     if ((byte >= '0' && byte <= '9') || byte == ';') {
         parameters_.push_back(static_cast<char>(byte));
@@ -298,6 +307,7 @@ void KeyTranslator::inSingleShift(unsigned char byte) {
     ground(byte);
 }
 
+// The end of a sequence: the entry's key for it wins over the built-in one.
 void KeyTranslator::finish(std::optional<Key> builtIn) {
     if (overlong_) return;
     if (const auto bound = bindings_.find(collected_); bound != bindings_.end()) {
@@ -334,6 +344,7 @@ std::optional<Key> KeyTranslator::take() {
     return key;
 }
 
+// Queues a key; nothing for none.
 void KeyTranslator::emit(std::optional<Key> key) {
     if (key && !key->empty()) keys_.push_back(std::move(*key));
 }

@@ -1,3 +1,5 @@
+// The PC keyboard's codes: a table of each named key alone and with Shift, Ctrl and Alt, the
+// Alt codes of the typed characters, and typed Unicode characters as code page 437 keys.
 #include "platform/pc_keys.h"
 
 #include <array>
@@ -19,10 +21,12 @@ struct KeyCodes {
     Key alt;
 };
 
+// The PC key of an extended code.
 Key ext(unsigned char code) {
     return keys::extended(code);
 }
 
+// The codes of a named key, from a table made once.
 const KeyCodes& codesOf(NamedKey key) {
     static const std::array<KeyCodes, 27> kCodes = [] {
         std::array<KeyCodes, 27> codes{};

@@ -1,3 +1,4 @@
+// Reading the terminal: poll for what is waiting, read it, and tell a terminal that has gone.
 #include "platform/terminal_input.h"
 
 #include <poll.h>
@@ -12,6 +13,7 @@ namespace plectra {
 
 namespace {
 
+// The terminal has gone: the program ends as after SIGHUP.
 [[noreturn]] void endAsHangUp() {
     throw ProgramEnd{128 + SIGHUP};
 }

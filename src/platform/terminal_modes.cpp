@@ -1,3 +1,5 @@
+// The termios modes and the mode sequences of both ways, kept in one record that signal
+// handlers may use: fixed-size buffers, written with write() and set with tcsetattr() only.
 #include "platform/terminal_modes.h"
 
 #include <termios.h>
@@ -32,6 +34,7 @@ volatile std::sig_atomic_t gTaken = 0;   // a terminal is taken
 volatile std::sig_atomic_t gActive = 0;  // ... and in the program's modes
 volatile std::sig_atomic_t gWanted = 0;  // ... which a continue after a stop takes again
 
+// Copies the bytes into a fixed buffer (what does not fit is dropped).
 void copyBytes(const std::string& bytes, char* to, std::size_t& length) {
     length = bytes.size() < kMaxBytes ? bytes.size() : kMaxBytes;
     std::memcpy(to, bytes.data(), length);
@@ -52,6 +55,7 @@ void writeAll(int descriptor, const char* bytes, std::size_t length) noexcept {
     }
 }
 
+// Sets the terminal's modes at once; async-signal-safe.
 void setModes(const struct termios& modes) noexcept {
     while (::tcsetattr(gRecord.input, TCSANOW, &modes) != 0 && errno == EINTR) {
     }

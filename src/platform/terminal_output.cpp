@@ -1,3 +1,4 @@
+// Showing the screen or the size notice, in one write per frame.
 #include "platform/terminal_output.h"
 
 #include <sys/ioctl.h>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kLightGrey = 7;
 constexpr int kBlack = 0;
 
+// A cell that shows nothing on black.
 bool blankInBlack(const Cell& cell) {
     return (cell.glyph == ' ' || cell.glyph == 0) && cell.attribute.background() == kBlack;
 }

@@ -27,7 +27,9 @@ class TerminalOutput {
     bool shows(const Screen& screen) const { return shownValid_ && shown_ == screen; }
 
   private:
+    // True when the terminal can show the screen (see the top of this file).
     bool fits(const Screen& screen) const;
+    // Writes all the bytes; a failure is the terminal gone (ProgramEnd{129}).
     void write(const std::string& bytes);
 
     int descriptor_;

@@ -1,3 +1,4 @@
+// The signal handlers and their flags; the program's loops look at the flags and unwind.
 #include "platform/terminal_signals.h"
 
 #include <signal.h>
@@ -19,14 +20,17 @@ volatile std::sig_atomic_t gContinued = 0;
 // sanitizer's report).
 struct sigaction gCrashPrevious[32];
 
+// An ending signal: noted for the loops, the first one wins.
 void noteEnding(int signal) {
     if (gEndingSignal == 0) gEndingSignal = signal;
 }
 
+// SIGWINCH: the size is read again at the next look.
 void noteResize(int) {
     gResized = 1;
 }
 
+// SIGCONT: the program's modes again, and a whole repaint at the next look.
 void onContinue(int) {
     enterModesInHandler();
     gContinued = 1;

@@ -1,3 +1,5 @@
+// Reading the terminfo entry: the capabilities by name (tigetstr, tigetflag, tigetnum), the
+// parameterised ones formatted with tiparm when a frame needs them.
 #include "platform/terminfo_entry.h"
 
 #include <cstdlib>
@@ -22,20 +24,24 @@ std::string rawString(const char* name) {
     return value;
 }
 
+// A string capability without its padding.
 std::string capability(const char* name) {
     return withoutPadding(rawString(name).c_str());
 }
 
+// A boolean capability.
 bool hasFlag(const char* name) {
     return tigetflag(name) > 0;
 }
 
+// A capability with one parameter, formatted when called; empty when the entry lacks it.
 std::function<std::string(int)> withOneParameter(const char* name) {
     std::string pattern = rawString(name);
     if (pattern.empty()) return {};
     return [pattern](int value) { return withoutPadding(tiparm(pattern.c_str(), value)); };
 }
 
+// The sequences the frame writer draws with.
 TerminalCodes drawingCodes() {
     TerminalCodes codes;
     if (std::string pattern = rawString("cup"); !pattern.empty()) {
@@ -65,6 +71,7 @@ TerminalCodes drawingCodes() {
     return codes;
 }
 
+// The sequences that switch the terminal's modes.
 ModeCodes modeCodes() {
     ModeCodes modes;
     modes.enterAlternateScreen = capability("smcup");
@@ -154,6 +161,7 @@ char asciiShape(char letter) {
     }
 }
 
+// How each line-drawing letter is drawn: the entry's alternate set (acsc), else an ASCII shape.
 std::vector<LineDrawing> lineDrawing() {
     std::vector<LineDrawing> drawing(128);
     for (int letter = 0; letter < 128; ++letter) {
@@ -168,6 +176,7 @@ std::vector<LineDrawing> lineDrawing() {
     return drawing;
 }
 
+// The colours the entry offers, as a colour mode.
 ColourMode colourModeOf(const TerminalCodes& codes) {
     const bool hasColours = tigetnum("colors") > 0 && codes.foreground && codes.background;
     return chooseColourMode(hasColours, tigetnum("colors"), tigetnum("pairs"));

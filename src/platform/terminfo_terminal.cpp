@@ -37,6 +37,7 @@ constexpr int kWaitSliceMs = 50;
 constexpr int kBusyPolls = 100;
 constexpr int kIdlePollMs = 1;
 
+// True when the character type in force is UTF-8.
 bool codesetIsUtf8() {
     std::string codeset = nl_langinfo(CODESET);
     std::transform(codeset.begin(), codeset.end(), codeset.begin(),
@@ -65,6 +66,7 @@ void requireTerminals() {
     }
 }
 
+// Writes all the bytes as far as the terminal takes them; a failure is ignored (the end).
 void writeAll(int descriptor, const std::string& bytes) noexcept {
     std::size_t written = 0;
     while (written < bytes.size()) {

@@ -39,10 +39,13 @@ class TerminfoTerminal : public Terminal {
     // after the program has ended.
     void finish(const Screen& screen);
 
+    // The entry, the modes and signals, the output and the input, defined with the adapter.
     struct Parts;
 
   private:
+    // The next key read (waiting for one when `wait`), the signals looked at all along.
     Key readKey(const Screen& screen, bool wait);
+    // Acts on the signal flags: an ending signal unwinds, a resize or a continue redraws.
     void takeSignals(const Screen& screen);
 
     std::unique_ptr<Parts> parts_;

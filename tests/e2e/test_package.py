@@ -114,8 +114,8 @@ def check_contents(deb, build_dir, source, version):
     checks.equal(fields["Package"], "plectra", "the package's name")
     checks.equal(fields["Version"], version, "the package's version is the project's")
     checks.check(re.search(r"\blibc6 \(>= [0-9.]+\)", fields["Depends"]) is not None and
-                 "libncursesw6" in fields["Depends"],
-                 "Depends computed from the program (libc6 with a version, libncursesw6)",
+                 "libtinfo6" in fields["Depends"],
+                 "Depends computed from the program (libc6 with a version, ncurses' libtinfo6)",
                  fields["Depends"])
 
 

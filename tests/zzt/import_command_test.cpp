@@ -137,7 +137,10 @@ TEST_F(ImportCommandTest, InputsWithNoTabGiveOneClearLineStatus2AndNoFile) {
          "nothing written"},
         {"MUTED.TXT", "the tab holds no notes; nothing written"},
         {"MISSING.TXT", "no such file"},
+        {"LOCKED.TXT", "permission denied"},
     };
+    files.addFile("LOCKED.TXT", kRising);
+    files.failOpen("LOCKED.TXT", OpenStatus::accessDenied);
     for (const auto& [name, message] : cases) {
         const auto run = runZzt(files, {"import", name, "-o", "OUT.TXT"});
         EXPECT_EQ(run.status, 2) << name;

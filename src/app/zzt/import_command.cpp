@@ -9,6 +9,7 @@
 
 #include "app/zzt/commands.h"
 #include "app/zzt/music_split.h"
+#include "app/zzt/tab_input.h"
 #include "app/zzt/tab_options.h"
 #include "files/tab_import.h"
 #include "files/tune_file.h"
@@ -20,65 +21,9 @@ namespace plectra::zzt {
 
 namespace {
 
-// Larger inputs are not read; no tab comes near them.
-constexpr std::size_t kMaxTabBytes = 16u << 20;
 // Messages of one kind beyond this many are counted, not listed.
 constexpr std::size_t kMessagesListed = 20;
 constexpr std::string_view kLineNames[] = {"e", "B", "G", "D", "A", "E"};
-
-struct TabBytes {
-    std::string bytes;
-    std::string error;  // empty when read
-};
-
-// Reads the whole input, the file of the operand or standard input for "-".
-TabBytes readTabBytes(const std::string& operand, CommandContext& context) {
-    TabBytes result;
-    char block[1 << 16];
-    if (operand == "-") {
-        while (result.bytes.size() <= kMaxTabBytes && context.in) {
-            context.in.read(block, sizeof block);
-            result.bytes.append(block, static_cast<std::size_t>(context.in.gcount()));
-        }
-        if (context.in.bad()) result.error = "it cannot be read";
-    } else {
-        OpenResult opened = context.fileSystem.openForReading(operand);
-        if (opened.status == OpenStatus::notFound) {
-            result.error = "no such file";
-        } else if (opened.status == OpenStatus::pathNotFound) {
-            result.error = "no such directory";
-        } else if (opened.status != OpenStatus::ok || !opened.handle) {
-            result.error = "it cannot be opened";
-        } else {
-            while (result.bytes.size() <= kMaxTabBytes) {
-                const std::optional<std::size_t> count = opened.handle->read(block, sizeof block);
-                if (!count) {
-                    result.error = "it cannot be read (is it a directory?)";
-                    break;
-                }
-                if (*count == 0) break;
-                result.bytes.append(block, *count);
-            }
-        }
-    }
-    if (result.error.empty() && result.bytes.size() > kMaxTabBytes) {
-        result.error = "it is larger than 16 MiB, far more than any tab";
-    }
-    return result;
-}
-
-// The byte that shows the input is no text: a control character other than TAB, CR, LF, form
-// feed and the Ctrl-Z that may end a DOS text file.
-std::optional<std::size_t> firstBinaryByte(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n' && byte != '\f' &&
-            byte != 0x1A) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
 
 // The note of a chord that --chords chooses (top when not given).
 ChordChoice chordOption(const CommandLine& line) {

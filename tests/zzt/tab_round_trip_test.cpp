@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/tab_import.h"
@@ -101,8 +103,10 @@ std::vector<std::string> playLines(const std::string& codeExport) {
 
 TEST(TabRoundTripTest, TheSameTabTypedInPlectraAndImportedGivesTheSameCodeText) {
     std::mt19937 random(2024);
+    std::set<std::pair<int, int>> positionsTyped;
     for (int round = 0; round < 150; ++round) {
         const std::vector<Position> tab = randomTab(random);
+        for (const Position& position : tab) positionsTyped.insert({position.line, position.fret});
         SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(tab.size()) +
                      " notes");
         Scenario typed;
@@ -125,6 +129,8 @@ TEST(TabRoundTripTest, TheSameTabTypedInPlectraAndImportedGivesTheSameCodeText) 
         loadTuneFile(loaded, textFiles, "RIFF.TUN");
         EXPECT_EQ(loaded.codeText, typed.tune.codeText);
     }
+    // Every string at every fret was among the notes typed.
+    EXPECT_EQ(positionsTyped.size(), 6u * 21u);
 }
 
 TEST(TabRoundTripTest, ATuneFileFromImportLoadsInPlectraShowingTheTabAsTyped) {

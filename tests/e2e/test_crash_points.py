@@ -65,6 +65,8 @@ class Program:
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         env = dict(os.environ, TERM="xterm", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # LeakSanitizer cannot run in a process that strace traces, and ends it with status 1.
+        env["LSAN_OPTIONS"] = "detect_leaks=0"
         env.pop("TMUX", None)
         self.process = subprocess.Popen([binary], cwd=work_dir, stdin=slave, stdout=slave,
                                         stderr=slave, env=env, start_new_session=True)
@@ -194,6 +196,7 @@ def reference_run(binary, work_dir, operation):
     tracer.wait(timeout=10)
     points = []
     counts = {}
+    real_dir = os.path.realpath(work_dir)
     with open(log, encoding="utf-8", errors="replace") as f:
         for line in f:
             match = re.match(r"(\w+)\((\d+)?", line)
@@ -204,7 +207,11 @@ def reference_run(binary, work_dir, operation):
             if name == "write" and match.group(2) in ("1", "2"):
                 break
             counts[name] = counts.get(name, 0) + 1
-            points.append((name, counts[name], line.strip()[:100]))
+            # Calls on the files of the working directory (strace -y names each descriptor's
+            # file; a rename names the files relative to it); not, for example, the pipe that a
+            # sanitizer's runtime writes to on its own.
+            if real_dir in line or name.startswith(("rename", "link", "unlink")):
+                points.append((name, counts[name], line.strip()[:100]))
     os.remove(log)
     new = read(os.path.join(work_dir, operation[3]))
     return points, old, new

@@ -22,8 +22,11 @@ status 143 (the call is not made again and again), the target must hold its old 
 bytes, no temporary file may be left, and the notes must be in RESCUE.TUN unless the save had
 put them in the target.
 
-The kill points of each operation are counted and printed. Skipped (77) without strace, when
-strace cannot attach to a process here (no ptrace), or for a build with AddressSanitizer.
+The kill points of each operation are counted and printed. Skipped (77) without strace, or when
+strace cannot attach to a process here (no ptrace). A build with AddressSanitizer runs it too:
+the runtime's own calls (it writes to a pipe to test memory) are no kill points, since only calls
+on the working directory's files count, and its leak check, which cannot run under strace, is
+switched off.
 """
 
 import concurrent.futures
@@ -348,11 +351,6 @@ def strace_usable():
 def main():
     binary = os.path.abspath(sys.argv[1])
     reason = strace_usable()
-    with open(binary, "rb") as f:
-        if b"__asan_init" in f.read():
-            # AddressSanitizer makes system calls of its own (it writes to pipes to test memory),
-            # which would be counted as kill points, and its leak check fails under ptrace.
-            reason = "the binary is built with AddressSanitizer"
     if reason:
         print("skipped:", reason)
         return 77

@@ -17,16 +17,31 @@ the program's process is gone.
         session.send_keys("Enter")
         assert session.wait_exit() == 0
         assert session.stty_before() == session.stty_after()
+
+A script's tests are methods of an EndToEndTest, run by main() under unittest; their checks
+go to the module's `checks`, and a test with a failed check fails:
+
+    class StartupTest(EndToEndTest):
+        def test_quit_from_the_menu(self):
+            with Session(self.binary, self.work_dir, "startup") as session:
+                ...
+                checks.equal(session.wait_exit(), 0, "exit status 0")
+
+    if __name__ == "__main__":
+        main()
 """
 
 import itertools
 import os
-import re
 import shlex
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
+
+from xterm_screen import XtermTerminal
 
 ROWS, COLUMNS = 25, 80
 
@@ -35,8 +50,6 @@ ROWS, COLUMNS = 25, 80
 ANSI_TO_PC = {0: 0, 1: 4, 2: 2, 3: 6, 4: 1, 5: 5, 6: 3, 7: 7}
 DEFAULT_FOREGROUND, DEFAULT_BACKGROUND = 7, 0
 
-_SGR = re.compile(r"\x1b\[([0-9;:]*)m")
-_OTHER_ESCAPE = re.compile(r"\x1b(\[[0-9;:?]*[@-~]|[()][0-9A-Za-z]|[^\[()])")
 _sessions = itertools.count()
 
 
@@ -92,106 +105,35 @@ class Screen:
         return "\n".join(lines)
 
 
-class _Pen:
-    """The SGR state while a capture is parsed."""
+def _pc_colour(colour, default):
+    """A terminal colour number (xterm_screen) as a PC colour: -1 for one the PC has not."""
+    if colour is None:
+        return default
+    if not isinstance(colour, int) or colour >= 16:
+        return -1
+    return ANSI_TO_PC[colour & 7] + (colour & 8)
 
-    def __init__(self):
-        self.reset()
 
-    def reset(self):
-        self.fg = None  # ANSI colour 0-15, None for the default
-        self.bg = None
-        self.bold = False
-        self.blink = False
-        self.reverse = False
-
-    def apply(self, parameters):
-        values = [int(p) if p else 0 for p in re.split("[;:]", parameters)] if parameters else [0]
-        i = 0
-        while i < len(values):
-            v = values[i]
-            if v == 0:
-                self.reset()
-            elif v == 1:
-                self.bold = True
-            elif v == 22:
-                self.bold = False
-            elif v in (5, 6):
-                self.blink = True
-            elif v == 25:
-                self.blink = False
-            elif v == 7:
-                self.reverse = True
-            elif v == 27:
-                self.reverse = False
-            elif 30 <= v <= 37:
-                self.fg = v - 30
-            elif 90 <= v <= 97:
-                self.fg = v - 90 + 8
-            elif v == 39:
-                self.fg = None
-            elif 40 <= v <= 47:
-                self.bg = v - 40
-            elif 100 <= v <= 107:
-                self.bg = v - 100 + 8
-            elif v == 49:
-                self.bg = None
-            elif v in (38, 48) and i + 1 < len(values):
-                # 38;5;n (palette) or 38;2;r;g;b (direct colour, which has no PC colour).
-                colour = None
-                if values[i + 1] == 5 and i + 2 < len(values):
-                    colour = values[i + 2] if values[i + 2] < 16 else -1
-                    i += 2
-                elif values[i + 1] == 2:
-                    colour = -1
-                    i += 4
-                if v == 38:
-                    self.fg = colour
-                else:
-                    self.bg = colour
-            i += 1
-
-    def cell(self, char):
-        def pc(ansi, default):
-            if ansi is None:
-                return default
-            if ansi < 0:
-                return -1
-            return ANSI_TO_PC[ansi & 7] + (ansi & 8)
-
-        fg = pc(self.fg, DEFAULT_FOREGROUND)
-        bg = pc(self.bg, DEFAULT_BACKGROUND)
-        if self.bold and 0 <= fg < 8:
-            fg += 8  # a terminal of 8 colours shows the bright ones bold
-        if self.reverse:
-            fg, bg = bg, fg
-        return Cell(char, fg, bg, self.blink)
+def _cell_of(look):
+    """The PC cell that a terminal cell shows."""
+    fg = _pc_colour(look.fg, DEFAULT_FOREGROUND)
+    bg = _pc_colour(look.bg, DEFAULT_BACKGROUND)
+    if look.bold and 0 <= fg < 8:
+        fg += 8  # a terminal of 8 colours shows the bright ones bold
+    if look.reverse:
+        fg, bg = bg, fg
+    return Cell(look.char, fg, bg, look.blink)
 
 
 def parse_capture(text, cursor):
-    """Turns the output of `capture-pane -p -e` into a Screen."""
-    pen = _Pen()
-    rows = []
-    for line in text.split("\n")[:ROWS]:
-        cells = []
-        i = 0
-        while i < len(line):
-            if line[i] == "\x1b":
-                match = _SGR.match(line, i)
-                if match:
-                    pen.apply(match.group(1))
-                    i = match.end()
-                    continue
-                match = _OTHER_ESCAPE.match(line, i)
-                i = match.end() if match else i + 1
-                continue
-            cells.append(pen.cell(line[i]))
-            i += 1
-        cells = cells[:COLUMNS]
-        cells += [Cell() for _ in range(COLUMNS - len(cells))]
-        rows.append(cells)
-    while len(rows) < ROWS:
-        rows.append([Cell() for _ in range(COLUMNS)])
+    """Turns the output of `capture-pane -p -e` (each row's text and its SGR sequences) into a
+    Screen, through the same terminal emulator the measurements use."""
+    terminal = XtermTerminal(ROWS, COLUMNS)
+    for number, line in enumerate(text.split("\n")[:ROWS], 1):
+        # Each row is put at its place, so a row of 80 characters does not wrap into the next.
+        terminal.feed("\x1b[%d;1H" % number + line)
+    rows = [[_cell_of(terminal.cell(r, c)) for c in range(1, COLUMNS + 1)]
+            for r in range(1, ROWS + 1)]
     return Screen(rows, cursor)
 
 
@@ -352,12 +294,18 @@ class Session:
 
 
 class Checks:
-    """Collects the results of a test script's checks and gives its exit status."""
+    """Collects the results of one test's checks: each is printed as it is made, and a test
+    goes on past a failed one, so that one run shows every check that failed."""
 
     def __init__(self):
         self.failures = []
 
+    def reset(self):
+        """Forgets the checks of the test before."""
+        self.failures = []
+
     def check(self, condition, message, detail=None):
+        """Records the check; gives the condition."""
         if condition:
             print("ok:", message)
         else:
@@ -368,16 +316,53 @@ class Checks:
         return condition
 
     def equal(self, actual, expected, message, detail=None):
+        """Checks that actual equals expected, and shows both when not."""
         text = "expected %r, got %r" % (expected, actual)
         return self.check(actual == expected, message,
                           text + ("\n" + detail if detail else ""))
 
-    def exit_code(self):
-        if self.failures:
-            print("%d check(s) failed" % len(self.failures))
-            return 1
-        print("all checks passed")
-        return 0
+
+# The checks of the test that runs now; each script's helpers record into it.
+checks = Checks()
+
+# The exit status by which CTest shows a script as skipped.
+SKIPPED = 77
+
+
+class EndToEndTest(unittest.TestCase):
+    """A test of the real program. Each test gets a scratch working directory (work_dir) and
+    the binary and source tree named on the command line; it fails when any of its checks
+    failed."""
+
+    binary = None
+    source_dir = None
+
+    def setUp(self):
+        checks.reset()
+        self.work_dir = tempfile.mkdtemp(prefix="plectra-%s-" % type(self).__name__.lower())
+        self.addCleanup(shutil.rmtree, self.work_dir, True)
+
+    def tearDown(self):
+        if checks.failures:
+            self.fail("%d check(s) failed: %s" % (len(checks.failures),
+                                                 "; ".join(checks.failures)))
+
+
+def main():
+    """Runs the script's tests under unittest. argv[1] is the plectra binary, argv[2] the
+    source tree. Exits 0 when every test passed, 77 when every test was skipped, else 1."""
+    if len(sys.argv) < 2:
+        raise SystemExit("usage: %s PLECTRA_BINARY [SOURCE_DIR]" % sys.argv[0])
+    EndToEndTest.binary = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 2:
+        EndToEndTest.source_dir = os.path.abspath(sys.argv[2])
+    program = unittest.main(module="__main__", argv=sys.argv[:1], exit=False, verbosity=2)
+    result = program.result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.testsRun and len(result.skipped) == result.testsRun:
+        sys.exit(SKIPPED)
+    sys.exit(0)
 
 
 # -- Plectra's own screens and steps, shared by the scripts ---------------------------------

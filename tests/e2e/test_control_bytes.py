@@ -28,14 +28,11 @@ import re
 import select
 import struct
 import sys
-import tempfile
 import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
-
-checks = Checks()
+from harness import EndToEndTest, Session, checks, main  # noqa: E402
 
 # Code page 437 glyphs of the control bytes used here; bytes from 128 up as Python's cp437.
 CONTROL_GLYPHS = {0x07: "\u2022", 0x08: "\u25d8", 0x0A: "\u25d9", 0x0D: "\u266a",
@@ -206,15 +203,15 @@ def check_tmux_screen(binary, work_dir):
         checks.equal(session.stty_after(), session.stty_before(), "tmux: terminal modes restored")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="plectra-control-") as work_dir:
-        with open(os.path.join(work_dir, "CTL.TUN"), "wb") as f:
+class ControlBytesTest(EndToEndTest):
+    """A tune whose cells hold control bytes, drawn on a pseudo-terminal and in tmux."""
+
+    def test_control_bytes_are_drawn_as_glyphs(self):
+        with open(os.path.join(self.work_dir, "CTL.TUN"), "wb") as f:
             f.write(tune_file())
-        check_pty_output(binary, work_dir)
-        check_tmux_screen(binary, work_dir)
-    return checks.exit_code()
+        check_pty_output(self.binary, self.work_dir)
+        check_tmux_screen(self.binary, self.work_dir)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

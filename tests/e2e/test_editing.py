@@ -13,18 +13,15 @@ argv[1]: the plectra binary; argv[2]: the source tree.
 
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
-                     put_note, to_menu)
+from harness import (EndToEndTest, Session, answer, checks, editor_shown,  # noqa: E402
+                     main, open_new_tune, put_note, to_menu)
 
 LINE = "\u2500"
 CODE = "g++e-c#+++c---e"
 GREEN = 2
-
-checks = Checks()
 
 
 def check_worked_example(screen, what):
@@ -97,16 +94,13 @@ def load_in_new_run(binary, work_dir):
         checks.equal(session.stty_after(), session.stty_before(), "terminal modes as before")
 
 
-def main():
-    binary = sys.argv[1]
-    with tempfile.TemporaryDirectory(prefix="plectra-editing-") as work_dir:
-        for scenario in (edit_save_and_quit, load_in_new_run):
-            try:
-                scenario(binary, work_dir)
-            except TimeoutError as error:
-                checks.check(False, scenario.__name__ + " timed out", str(error))
-    return checks.exit_code()
+class EditingTest(EndToEndTest):
+    """A tune edited, saved and exported, then loaded again by a second run."""
+
+    def test_a_tune_edited_saved_and_loaded_in_a_new_run(self):
+        edit_save_and_quit(self.binary, self.work_dir)
+        load_in_new_run(self.binary, self.work_dir)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

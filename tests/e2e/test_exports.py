@@ -12,17 +12,13 @@ argv[1]: the plectra binary; argv[2]: the source tree.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from harness import Checks, Session, answer, editor_shown, open_new_tune  # noqa: E402
+from harness import EndToEndTest, Session, answer, checks, editor_shown, main  # noqa: E402
 
 LINE = b"\xc4"  # the tab's string character in the file
-
-checks = Checks()
 
 
 def put_note(session, line_key, fret):
@@ -55,11 +51,12 @@ def tab_block(cells):
     return block
 
 
-def main():
-    binary = sys.argv[1]
-    work_dir = tempfile.mkdtemp(prefix="plectra-exports-")
-    try:
-        with Session(binary, work_dir, "exports") as session:
+class ExportsTest(EndToEndTest):
+    """Both exports, then both again under the same name with "y"."""
+
+    def test_two_exports_of_each_kind_into_one_file(self):
+        work_dir = self.work_dir
+        with Session(self.binary, work_dir, "exports") as session:
             session.wait_until(lambda s: s.text(5).startswith("\u255a"), what="title screen")
             session.send_text(" ")
             session.wait_until(lambda s: s.text(7) == "your choice :", what="menu")
@@ -107,10 +104,7 @@ def main():
                          "SONG.TAB holds both tab blocks and one end marker")
         checks.equal(sorted(os.listdir(work_dir)), ["SONG.TAB", "SONG.TXT"],
                      "only the two export files")
-    finally:
-        shutil.rmtree(work_dir, ignore_errors=True)
-    return checks.exit_code()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

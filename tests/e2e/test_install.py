@@ -17,20 +17,17 @@ program reads the help file installed beside it (share/plectra next to its bin/)
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 PAGE = 20
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session, open_new_tune  # noqa: E402
-
-checks = Checks()
+from harness import EndToEndTest, Session, checks, main, open_new_tune  # noqa: E402
 
 
 def check(condition, message, detail=None):
+    """Records a check of the test that runs."""
     return checks.check(condition, message, detail)
 
 
@@ -142,12 +139,12 @@ def help_with_lf_only(program, directory):
         check(False, "lf-help: a help file with LF line ends gives error 62", str(error))
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    source = os.path.abspath(sys.argv[2])
-    build_dir = build_dir_of(binary)
-    work_dir = tempfile.mkdtemp(prefix="plectra-install-")
-    try:
+class InstallTest(EndToEndTest):
+    """The program, its help file and its manual page installed into a prefix, and run."""
+
+    def test_the_installed_program_reads_its_own_help_file(self):
+        binary, source, work_dir = self.binary, self.source_dir, self.work_dir
+        build_dir = build_dir_of(binary)
         prefix = os.path.join(work_dir, "prefix")
         result = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
                                 capture_output=True, text=True)
@@ -204,10 +201,7 @@ def main():
         os.mkdir(build_empty)
         read_help("build-tree", binary, build_empty,
                   help_lines(os.path.join(source, "data", "plectra.hlp")))
-    finally:
-        shutil.rmtree(work_dir, ignore_errors=True)
 
 
 if __name__ == "__main__":
     main()
-    sys.exit(checks.exit_code())

@@ -15,13 +15,11 @@ only a program that no longer reads keys misses.
 
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session, editor_shown, open_new_tune, program_pid  # noqa: E402
-
-checks = Checks()
+from harness import (EndToEndTest, Session, checks, editor_shown, main,  # noqa: E402
+                     open_new_tune, program_pid)
 SECONDS = float(os.environ.get("PLECTRA_LONG_WAIT_SECONDS", "20"))
 SAMPLE_INTERVAL = 2.0
 ALLOWED_GROWTH_KB = 256
@@ -59,9 +57,11 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="plectra-long-wait-") as work_dir:
+class LongWaitTest(EndToEndTest):
+    """(W)ait left running: memory stays flat, and a key still ends it at once."""
+
+    def test_pictures_for_a_long_time(self):
+        binary, work_dir = self.binary, self.work_dir
         environment = environment_for(binary)
         with Session(binary, work_dir, "long-wait", environment=environment) as session:
             open_new_tune(session)
@@ -103,8 +103,7 @@ def main():
             checks.check(editor_shown(screen), "the editor is back after the key", screen.dump())
             session.send_keys("C-c")
             checks.equal(session.wait_exit(), 130, "Ctrl-C ends the program")
-    return checks.exit_code()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -26,15 +26,14 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+from harness import EndToEndTest, Session, checks, main  # noqa: E402
 
 PRINTER_LOCATION = 3420
 QUEUE = "plectra-test"
 TIMEOUT = 15.0
-
-checks = Checks()
 
 BACKEND = """#!/bin/sh
 # Copies the job to the file named in the device URI; reports the media empty (and stops the
@@ -49,12 +48,10 @@ exit 0
 """
 
 
-SKIPPED = 77  # CTest reports the test as skipped
-
-
 def skip(reason):
+    """Ends the test as skipped: CTest shows the script as skipped when all its tests were."""
     print("skipped:", reason)
-    sys.exit(SKIPPED)
+    raise unittest.SkipTest(reason)
 
 
 class PrivateCups:
@@ -197,86 +194,86 @@ def expect_fault(binary, work_dir, cups, name, error_number, what):
         session.close()
 
 
-def main():
-    binary = sys.argv[1]
-    missing = [p for p in ("cupsd", "lp", "lpadmin", "lpoptions", "lpstat", "cupsreject",
-                           "cupsaccept", "cupsenable") if shutil.which(p) is None]
-    if missing:
-        skip("not installed: " + ", ".join(missing)
-             + " (Debian packages cups-daemon and cups-client)")
-    if os.geteuid() != 0:
-        skip("a private CUPS scheduler with a root-only backend needs root")
+class RealSpoolerTest(EndToEndTest):
+    """Prints through a private CUPS scheduler: the bytes that arrive, and each fault."""
 
-    cups = PrivateCups()
-    work_dir = tempfile.mkdtemp(prefix="plectra-spool-work-")
-    try:
-        if not cups.start():
-            skip("the private CUPS scheduler did not start:\n" + cups.log())
-        added = cups.run("lpadmin", "-p", QUEUE, "-E", "-v", "plectrafile:" + cups.output,
-                         "-m", "raw")
-        defaulted = cups.run("lpadmin", "-d", QUEUE)
-        if not checks.check(added.returncode == 0 and defaulted.returncode == 0,
-                            "a raw queue on the test backend, as the default destination",
-                            (added.stderr + defaulted.stderr).decode(errors="replace")):
-            return checks.exit_code()
+    def test_printing_through_a_private_cups(self):
+        binary, work_dir = self.binary, self.work_dir
+        missing = [p for p in ("cupsd", "lp", "lpadmin", "lpoptions", "lpstat", "cupsreject",
+                               "cupsaccept", "cupsenable") if shutil.which(p) is None]
+        if missing:
+            skip("not installed: " + ", ".join(missing)
+                 + " (Debian packages cups-daemon and cups-client)")
+        if os.geteuid() != 0:
+            skip("a private CUPS scheduler with a root-only backend needs root")
 
-        # 1. A print reaches the file byte for byte, and the program goes on.
-        session = start_editor(binary, work_dir, cups, "spool-ok")
+        cups = PrivateCups()
         try:
-            for fret in ("3", "12", "0"):
-                session.send_text("x")
-                session.wait_until(lambda s: "number ?" in s.dump(), TIMEOUT, "the fret prompt")
-                session.send_text(fret)
-                session.send_keys("Enter")
-                session.wait_until(lambda s: s.text(14).startswith("Zzt code : #PLAY")
-                                   and "number ?" not in s.dump(), TIMEOUT, "the editor again")
-            code = session.capture().text(14)[len("Zzt code : #PLAY "):]
-            checks.check(len(code) > 0, "three notes give a code text", repr(code))
-            print_code(session)
-            arrived = wait_for(lambda: os.path.exists(cups.output))
-            checks.check(arrived, "the job reaches the queue's device", cups.log())
-            if arrived:
-                with open(cups.output, "rb") as f:
-                    printed = f.read()
-                checks.equal(printed, b"#PLAY " + code.encode("ascii") + b"\r\n",
-                             "the device receives \"#PLAY \", the code text and CR LF")
-            screen = session.wait_until(lambda s: s.text(14).startswith("Zzt code : #PLAY"),
-                                        TIMEOUT, "the editor after printing")
-            checks.equal(session.exit_status(), None, "the program goes on after printing",
-                         screen.dump())
+            if not cups.start():
+                skip("the private CUPS scheduler did not start:\n" + cups.log())
+            added = cups.run("lpadmin", "-p", QUEUE, "-E", "-v", "plectrafile:" + cups.output,
+                             "-m", "raw")
+            defaulted = cups.run("lpadmin", "-d", QUEUE)
+            if not checks.check(added.returncode == 0 and defaulted.returncode == 0,
+                                "a raw queue on the test backend, as the default destination",
+                                (added.stderr + defaulted.stderr).decode(errors="replace")):
+                return
+
+            # 1. A print reaches the file byte for byte, and the program goes on.
+            session = start_editor(binary, work_dir, cups, "spool-ok")
+            try:
+                for fret in ("3", "12", "0"):
+                    session.send_text("x")
+                    session.wait_until(lambda s: "number ?" in s.dump(), TIMEOUT, "the fret prompt")
+                    session.send_text(fret)
+                    session.send_keys("Enter")
+                    session.wait_until(lambda s: s.text(14).startswith("Zzt code : #PLAY")
+                                       and "number ?" not in s.dump(), TIMEOUT, "the editor again")
+                code = session.capture().text(14)[len("Zzt code : #PLAY "):]
+                checks.check(len(code) > 0, "three notes give a code text", repr(code))
+                print_code(session)
+                arrived = wait_for(lambda: os.path.exists(cups.output))
+                checks.check(arrived, "the job reaches the queue's device", cups.log())
+                if arrived:
+                    with open(cups.output, "rb") as f:
+                        printed = f.read()
+                    checks.equal(printed, b"#PLAY " + code.encode("ascii") + b"\r\n",
+                                 "the device receives \"#PLAY \", the code text and CR LF")
+                screen = session.wait_until(lambda s: s.text(14).startswith("Zzt code : #PLAY"),
+                                            TIMEOUT, "the editor after printing")
+                checks.equal(session.exit_status(), None, "the program goes on after printing",
+                             screen.dump())
+            finally:
+                session.close()
+
+            # 2. The destination reports its media empty.
+            open(cups.output + ".nopaper", "w").close()
+            os.remove(cups.output)
+            cups.run("lp", "-s", stdin_bytes=b"paper check\r\n")
+            reported = wait_for(lambda: "media-empty" in cups.state_reasons())
+            if checks.check(reported, "the backend's report shows in the state reasons",
+                            cups.state_reasons() + "\n" + cups.log()):
+                expect_fault(binary, work_dir, cups, "spool-paper", 27, "media empty")
+                checks.check(not os.path.exists(cups.output), "nothing printed while media empty")
+            # Paper loaded again: the held job prints and the reason goes away.
+            os.remove(cups.output + ".nopaper")
+            cups.run("cupsenable", QUEUE)
+            checks.check(wait_for(lambda: os.path.exists(cups.output)
+                                  and "media-empty" not in cups.state_reasons()),
+                         "with paper again the queue prints and no longer reports media empty",
+                         cups.state_reasons() + "\n" + cups.log())
+
+            # 3. A queue that rejects jobs.
+            cups.run("cupsreject", QUEUE)
+            expect_fault(binary, work_dir, cups, "spool-reject", 57, "rejecting queue")
+            cups.run("cupsaccept", QUEUE)
+
+            # 4. No scheduler.
+            cups.stop()
+            expect_fault(binary, work_dir, cups, "spool-none", 57, "no scheduler")
         finally:
-            session.close()
-
-        # 2. The destination reports its media empty.
-        open(cups.output + ".nopaper", "w").close()
-        os.remove(cups.output)
-        cups.run("lp", "-s", stdin_bytes=b"paper check\r\n")
-        reported = wait_for(lambda: "media-empty" in cups.state_reasons())
-        if checks.check(reported, "the backend's report shows in the state reasons",
-                        cups.state_reasons() + "\n" + cups.log()):
-            expect_fault(binary, work_dir, cups, "spool-paper", 27, "media empty")
-            checks.check(not os.path.exists(cups.output), "nothing printed while media empty")
-        # Paper loaded again: the held job prints and the reason goes away.
-        os.remove(cups.output + ".nopaper")
-        cups.run("cupsenable", QUEUE)
-        checks.check(wait_for(lambda: os.path.exists(cups.output)
-                              and "media-empty" not in cups.state_reasons()),
-                     "with paper again the queue prints and no longer reports media empty",
-                     cups.state_reasons() + "\n" + cups.log())
-
-        # 3. A queue that rejects jobs.
-        cups.run("cupsreject", QUEUE)
-        expect_fault(binary, work_dir, cups, "spool-reject", 57, "rejecting queue")
-        cups.run("cupsaccept", QUEUE)
-
-        # 4. No scheduler.
-        cups.stop()
-        expect_fault(binary, work_dir, cups, "spool-none", 57, "no scheduler")
-    finally:
-        cups.close()
-        shutil.rmtree(work_dir, ignore_errors=True)
-    return checks.exit_code()
+            cups.close()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

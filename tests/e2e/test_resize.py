@@ -14,13 +14,11 @@ argv[1]: the plectra binary; argv[2]: the source tree.
 
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session, answer, editor_shown, open_new_tune, put_note  # noqa
-
-checks = Checks()
+from harness import (EndToEndTest, Session, answer, checks, editor_shown, main,  # noqa
+                     open_new_tune, put_note)
 SMALL_NOTICE = "Plectra needs a terminal of 80 x 25; this one is 60 x 20"
 
 
@@ -87,19 +85,21 @@ def reference_run(binary, work_dir):
                                   what="the reference editor")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="plectra-resize-") as work_dir:
-        back = resized_run(binary, work_dir)
-    with tempfile.TemporaryDirectory(prefix="plectra-resize-ref-") as work_dir:
-        reference = reference_run(binary, work_dir)
-    checks.equal(back.text(14), "Zzt code : #PLAY g++ea", "80 x 25: the code text of three notes",
-                 back.dump())
-    checks.check(back == reference,
-                 "80 x 25: the same screen as a run without resize, with the small window's keys",
-                 "after the resize:\n%s\nwithout resize:\n%s" % (back.dump(), reference.dump()))
-    return checks.exit_code()
+class ResizeTest(EndToEndTest):
+    """A window made small and large again gives the same screen as a run without it."""
+
+    def test_a_resize_and_back_changes_nothing(self):
+        back = resized_run(self.binary, self.work_dir)
+        reference_dir = os.path.join(self.work_dir, "reference")
+        os.mkdir(reference_dir)
+        reference = reference_run(self.binary, reference_dir)
+        checks.equal(back.text(14), "Zzt code : #PLAY g++ea",
+                     "80 x 25: the code text of three notes", back.dump())
+        checks.check(back == reference,
+                     "80 x 25: the same screen as a run without resize, with the small window's "
+                     "keys", "after the resize:\n%s\nwithout resize:\n%s"
+                     % (back.dump(), reference.dump()))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

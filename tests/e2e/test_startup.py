@@ -14,20 +14,13 @@ argv[1]: the plectra binary; argv[2]: the source tree.
 
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
+from harness import EndToEndTest, Session, checks, is_title, main  # noqa: E402
 
 GREY, GREEN, CYAN, RED = 7, 2, 3, 4
 COMPLAINT = "I asked you to press 1, 2 or 3. Too difficult for you ?"
 MENU_CHOICES = ["- 1 *------> New", "- 2 *------> Load", "- 3 *------> Quit"]
-
-checks = Checks()
-
-
-def is_title(screen):
-    return screen.text(5).startswith("\u255a")
 
 
 def menu_at(top):
@@ -164,18 +157,15 @@ def function_key_at_title(binary, work_dir):
         check_farewell_and_end(session, "choice 3 after F1")
 
 
-def main():
-    if len(sys.argv) < 2:
-        raise SystemExit("usage: test_startup.py PLECTRA_BINARY [SOURCE_DIR]")
-    binary = sys.argv[1]
-    for scenario in (wrong_answer_then_quit, function_key_at_title):
-        with tempfile.TemporaryDirectory(prefix="plectra-startup-") as work_dir:
-            try:
-                scenario(binary, work_dir)
-            except TimeoutError as error:
-                checks.check(False, scenario.__name__ + " timed out", str(error))
-    return checks.exit_code()
+class StartupTest(EndToEndTest):
+    """The title screen, the menu's answers and the farewell."""
+
+    def test_a_wrong_answer_then_quit(self):
+        wrong_answer_then_quit(self.binary, self.work_dir)
+
+    def test_a_function_key_at_the_title(self):
+        function_key_at_title(self.binary, self.work_dir)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -20,13 +20,10 @@ TYPEDAHEAD.TUN must exist and hold the same 29 notes: every key taken, in order.
 
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session, editor_shown, open_new_tune  # noqa: E402
-
-checks = Checks()
+from harness import EndToEndTest, Session, checks, editor_shown, main, open_new_tune  # noqa: E402
 LINE = "\u2500"
 NOTES = 29
 LETTERS = "abcdef"
@@ -78,10 +75,12 @@ def check_saved_tune(data):
     checks.equal(cells, expected, "TYPEDAHEAD.TUN: the 29 notes on their lines, in order")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    keys = command_keys() + name_keys()
-    with tempfile.TemporaryDirectory(prefix="plectra-typed-ahead-") as work_dir:
+class TypedAheadTest(EndToEndTest):
+    """Hundreds of keys typed at once: every one is taken, in order."""
+
+    def test_a_burst_of_keys_is_taken_whole(self):
+        binary, work_dir = self.binary, self.work_dir
+        keys = command_keys() + name_keys()
         with Session(binary, work_dir, "typed-ahead") as session:
             open_new_tune(session)
 
@@ -107,8 +106,7 @@ def main():
             session.send_text("y")
             session.send_keys("Enter")
             checks.equal(session.wait_exit(), 0, "the program ends with the farewell")
-    return checks.exit_code()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -3,8 +3,8 @@
 
 The real binary runs on a pseudo-terminal (TERM=xterm-256color, LANG=C.UTF-8, a fresh temporary
 working directory as its current directory and HOME). Every byte it writes is recorded with the
-time it was read, and fed into a small screen emulator (vt.py), so that the screen before and
-after each key is known. The emulator is fed only once the program has gone quiet: emulating
+time it was read, and fed into a terminal emulator (pyte, through vt.py), so that the screen
+before and after each key is known. The emulator is fed only once the program has gone quiet: emulating
 while reading would delay the reads, and with them the time stamps.
 
 Definitions (all times from CLOCK_MONOTONIC, medians over the repetitions):

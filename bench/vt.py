@@ -25,6 +25,7 @@ class Emulator:
     """A terminal of the given size that takes the program's bytes as they are read."""
 
     def __init__(self, rows=25, columns=80):
+        """A blank terminal of the size."""
         self.rows, self.columns = rows, columns
         self.terminal = XtermTerminal(rows, columns)
 
@@ -44,6 +45,7 @@ class Snapshot:
     """A screen as it looked at one moment."""
 
     def __init__(self, looks, chars, cursor):
+        """The looks and characters of every cell, row by row, and the cursor (1-based)."""
         self.looks = looks
         self.chars = chars
         self.cursor = cursor

@@ -21,6 +21,7 @@ class LowerBoundTest(unittest.TestCase):
     """Each case: the screen before, the bytes that change it, and the figures expected."""
 
     def test_cases(self):
+        """The runs and the bound of each change."""
         blank = b""
         cases = [
             # (what, before, change, (bytes, runs, cells), bytes with every blank written)
@@ -45,6 +46,7 @@ class LowerBoundTest(unittest.TestCase):
                 self.assertEqual(vt.lower_bound(before, after, erase=False)[0], without_erase)
 
     def test_the_snapshot_reads_rows_and_the_cursor(self):
+        """A snapshot gives rows as text, finds text and dumps itself."""
         snapshot = screen_after(b"\x1b[2;1Hhello\x1b[4;7H")
         self.assertEqual(snapshot.text(2), "hello")
         self.assertTrue(snapshot.contains("ell"))

@@ -77,6 +77,7 @@ def circles_in(graph):
     counter = [0]
 
     def visit(node):
+        """Numbers the node and what it reaches, and pops each finished component."""
         index[node] = low[node] = counter[0]
         counter[0] += 1
         stack.append(node)

@@ -24,6 +24,7 @@ CELL_W, CELL_H = 9, 18
 
 
 def capture_editor(binary):
+    """The editor screen after the worked example, as tmux shows it."""
     with tempfile.TemporaryDirectory(prefix="plectra-shot-") as work_dir:
         with Session(binary, work_dir, "shot") as session:
             open_new_tune(session)
@@ -33,6 +34,7 @@ def capture_editor(binary):
 
 
 def to_svg(screen):
+    """The screen as an SVG picture: each cell's background, then its character."""
     width, height = 80 * CELL_W, 25 * CELL_H
     parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
              'font-family="DejaVu Sans Mono, Menlo, Consolas, monospace" font-size="15">'
@@ -53,6 +55,7 @@ def to_svg(screen):
 
 
 def main():
+    """Captures the editor and writes the picture."""
     binary = sys.argv[1]
     output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "docs",
                                                                  "editor-screen.svg")

@@ -59,13 +59,16 @@ class Cell:
     __slots__ = ("char", "fg", "bg", "blink")
 
     def __init__(self, char=" ", fg=DEFAULT_FOREGROUND, bg=DEFAULT_BACKGROUND, blink=False):
+        """A cell of the character in PC colours."""
         self.char, self.fg, self.bg, self.blink = char, fg, bg, blink
 
     def __eq__(self, other):
+        """Cells are equal when character, colours and blink are."""
         return (self.char, self.fg, self.bg, self.blink) == (
             other.char, other.fg, other.bg, other.blink)
 
     def __repr__(self):
+        """The cell as its constructor call."""
         return "Cell(%r, fg=%d, bg=%d%s)" % (self.char, self.fg, self.bg,
                                              ", blink" if self.blink else "")
 
@@ -74,6 +77,7 @@ class Screen:
     """A capture of the pane: 25 rows of 80 cells, 1-based, and the cursor."""
 
     def __init__(self, rows, cursor):
+        """A screen of the rows of cells and the cursor."""
         self.rows = rows
         self.cursor = cursor  # (row, column), 1-based
 
@@ -81,6 +85,7 @@ class Screen:
         return isinstance(other, Screen) and (self.rows, self.cursor) == (other.rows, other.cursor)
 
     def cell(self, row, column):
+        """The cell at a 1-based row and column."""
         return self.rows[row - 1][column - 1]
 
     def text(self, row, first=1, last=COLUMNS):
@@ -96,6 +101,7 @@ class Screen:
         return {c.fg for c in self.rows[row - 1][first - 1:last] if c.char != " "}
 
     def backgrounds(self, row, first=1, last=COLUMNS):
+        """The background colours of every cell in a column range."""
         return {c.bg for c in self.rows[row - 1][first - 1:last]}
 
     def dump(self):
@@ -142,6 +148,7 @@ class Session:
 
     def __init__(self, binary, work_dir, name="plectra", columns=COLUMNS, rows=ROWS,
                  environment=None):
+        """Prepares a session of the binary in work_dir; start() (or the with block) runs it."""
         self.binary = os.path.abspath(binary)
         self.work_dir = os.path.abspath(work_dir)
         self.socket = "plectra-e2e-%s-%d-%d" % (name, os.getpid(), next(_sessions))
@@ -157,24 +164,29 @@ class Session:
     # -- starting and stopping ------------------------------------------------------------
 
     def __enter__(self):
+        """Starts the program; the session closes at the end of the with block."""
         self.start()
         return self
 
     def __exit__(self, *exc):
+        """Closes the session, also after a failure."""
         self.close()
         return False
 
     def _environment(self):
+        """The environment of the tmux commands: this one without TMUX, in a UTF-8 locale."""
         env = {k: v for k, v in os.environ.items() if not k.startswith("TMUX")}
         env.update({"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         return env
 
     def tmux(self, *args, check=True):
+        """Runs a tmux command on this session's server."""
         return subprocess.run(["tmux", "-L", self.socket, "-f", self.files["tmux.conf"], *args],
                               check=check, capture_output=True, text=True,
                               env=self._environment(), timeout=30)
 
     def start(self):
+        """Starts the tmux server with the program in its one pane."""
         with open(self.files["tmux.conf"], "w", encoding="utf-8") as config:
             # No status line, so the pane has all 25 rows.
             config.write("set -g status off\n")
@@ -198,6 +210,7 @@ class Session:
                                      check=False).stdout.strip()
 
     def close(self):
+        """Ends the tmux server and removes the harness's files."""
         if self.started:
             self.tmux("kill-server", check=False)
             self.started = False
@@ -216,6 +229,7 @@ class Session:
         self.tmux("send-keys", "-t", "main", *names)
 
     def resize(self, columns, rows):
+        """Changes the size of the window, and with it of the pane."""
         self.tmux("resize-window", "-t", "main", "-x", str(columns), "-y", str(rows))
 
     # -- the screen ------------------------------------------------------------------------
@@ -275,6 +289,7 @@ class Session:
             time.sleep(0.05)
 
     def _read(self, key):
+        """The text of one of the harness's files."""
         with open(self.files[key], encoding="utf-8") as f:
             return f.read().strip()
 
@@ -298,6 +313,7 @@ class Checks:
     goes on past a failed one, so that one run shows every check that failed."""
 
     def __init__(self):
+        """No checks made yet."""
         self.failures = []
 
     def reset(self):
@@ -338,11 +354,13 @@ class EndToEndTest(unittest.TestCase):
     source_dir = None
 
     def setUp(self):
+        """A fresh working directory and no checks made yet."""
         checks.reset()
         self.work_dir = tempfile.mkdtemp(prefix="plectra-%s-" % type(self).__name__.lower())
         self.addCleanup(shutil.rmtree, self.work_dir, True)
 
     def tearDown(self):
+        """Fails the test when one of its checks failed."""
         if checks.failures:
             self.fail("%d check(s) failed: %s" % (len(checks.failures),
                                                  "; ".join(checks.failures)))

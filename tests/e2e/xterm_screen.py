@@ -49,6 +49,7 @@ class XtermScreen(pyte.Screen):
     """pyte's screen with the sequences of xterm-256color that pyte 0.8 does not model."""
 
     def __init__(self, columns, lines):
+        """A blank screen of the size."""
         self.last_drawn = None
         super().__init__(columns, lines)
 
@@ -137,6 +138,7 @@ class XtermTerminal:
     """A screen of the given size fed with the bytes a program writes."""
 
     def __init__(self, rows, columns):
+        """A blank terminal of the size, its cursor at the top left."""
         self.rows, self.columns = rows, columns
         self.screen = XtermScreen(columns, rows)
         self.stream = XtermStream(self.screen)

@@ -422,6 +422,19 @@ def put_note(session, line_key, fret):
     answer(session, fret)
 
 
+def wait_for_file(path, timeout=10.0):
+    """The bytes of the file once it exists and the program has had time to finish it (it
+    writes line by line), or None when it does not appear within the timeout."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if os.path.exists(path):
+            time.sleep(0.3)
+            with open(path, "rb") as f:
+                return f.read()
+        time.sleep(0.05)
+    return None
+
+
 def program_pid(session):
     """The pid of the program: the child of the pane's shell."""
     shell = session.tmux("display-message", "-p", "-t", "main", "#{pane_pid}").stdout.strip()

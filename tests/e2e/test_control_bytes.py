@@ -32,7 +32,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import EndToEndTest, Session, checks, main  # noqa: E402
+from harness import EndToEndTest, Session, checks, editor_shown, main  # noqa: E402
 
 # Code page 437 glyphs of the control bytes used here; bytes from 128 up as Python's cp437.
 CONTROL_GLYPHS = {0x07: "\u2022", 0x08: "\u25d8", 0x0A: "\u25d9", 0x0D: "\u266a",
@@ -40,6 +40,7 @@ CONTROL_GLYPHS = {0x07: "\u2022", 0x08: "\u25d8", 0x0A: "\u25d9", 0x0D: "\u266a"
 
 
 def glyphs(data):
+    """The text the screen shows for the bytes: each byte's code page 437 glyph."""
     return "".join(CONTROL_GLYPHS.get(b) or bytes([b]).decode("cp437") for b in data)
 
 
@@ -59,7 +60,9 @@ GLYPH_RUNS = [b"Q\x08R S\r\nT U\x07V W\x1bcX", b"\x1b]2;PWNED\x07", b"\x9b6n \x8
 
 
 def tune_file():
+    """The bytes of a tune file of two columns whose code text and cells hold control bytes."""
     def number(value):
+        """A number field as the program writes it."""
         return b" %d \r\n" % value
 
     data = number(2) + b'"' + CODE_TEXT + b'"\r\n' + number(0) + number(0)
@@ -114,6 +117,7 @@ def run_in_pty(binary, work_dir):
     output = bytearray()
 
     def read_until(predicate, timeout=10.0):
+        """Reads the program's output until predicate(output) holds or the timeout passes."""
         deadline = time.monotonic() + timeout
         while not predicate(output) and time.monotonic() < deadline:
             ready, _, _ = select.select([fd], [], [], 0.05)
@@ -143,6 +147,7 @@ def run_in_pty(binary, work_dir):
 
 
 def check_pty_output(binary, work_dir):
+    """Checks the bytes written to a pseudo-terminal: no control byte of the tune reaches it."""
     output, status = run_in_pty(binary, work_dir)
     checks.equal(status, 130, "pty: Ctrl-C ends the program")
     checks.check(b"(W)" in output, "pty: the editor screen was drawn")
@@ -167,11 +172,8 @@ def check_pty_output(binary, work_dir):
 
 # -- 2. the screen in tmux -------------------------------------------------------------------
 
-def editor_shown(screen):
-    return screen.text(17) == "\u2550" * 78 and screen.text(20).startswith(" (A-F)")
-
-
 def check_tmux_screen(binary, work_dir):
+    """Checks the tune's glyphs on tmux's screen, and that its title did not change."""
     with Session(binary, work_dir, "control-bytes") as session:
         title_before = session.tmux("display-message", "-p", "-t", "main",
                                     "#{pane_title}").stdout

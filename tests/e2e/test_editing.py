@@ -25,6 +25,7 @@ GREEN = 2
 
 
 def check_worked_example(screen, what):
+    """Checks the code text and lines A and F of the worked example."""
     dump = screen.dump()
     checks.equal(screen.text(14), "Zzt code : #PLAY " + CODE, what + ": code text on row 14", dump)
     checks.equal(screen.text(3), "A" + LINE * 4 + "0" + LINE * 3 + "20" + LINE * 3,
@@ -34,6 +35,7 @@ def check_worked_example(screen, what):
 
 
 def edit_save_and_quit(binary, work_dir):
+    """Enters the worked example, draws pictures, saves and exports it and quits."""
     with Session(binary, work_dir, "edit") as session:
         screen = open_new_tune(session)
         checks.equal(screen.text(8), "F" + LINE * 2, "after New: one empty column on line F")
@@ -79,6 +81,7 @@ def edit_save_and_quit(binary, work_dir):
 
 
 def load_in_new_run(binary, work_dir):
+    """Loads the saved tune in a new run and finds the worked example again."""
     with Session(binary, work_dir, "load") as session:
         to_menu(session)
         answer(session, "2")

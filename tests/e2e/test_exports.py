@@ -22,6 +22,7 @@ LINE = b"\xc4"  # the tab's string character in the file
 
 
 def put_note(session, line_key, fret):
+    """Puts a note in and waits for the editor again."""
     harness.put_note(session, line_key, fret)
     session.wait_until(editor_shown, what="editor after the note")
 

@@ -44,6 +44,7 @@ def build_dir_of(binary):
 
 
 def cache_value(build_dir, name):
+    """The value of a variable in the build tree's CMake cache, or None."""
     with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as cache:
         for line in cache:
             if line.startswith(name + ":"):
@@ -59,10 +60,12 @@ def help_lines(path):
 
 
 def rows_of(screen, last=24):
+    """The text of rows 1 to last."""
     return [screen.text(row) for row in range(1, last + 1)]
 
 
 def is_editor(screen):
+    """True when the code line and the legend are somewhere on the screen."""
     rows = rows_of(screen, 25)
     return any(row.startswith("Zzt code : #PLAY") for row in rows) and any(
         row.startswith(" (N)ew") for row in rows)

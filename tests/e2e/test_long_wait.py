@@ -44,6 +44,7 @@ def environment_for(binary):
 
 
 def resident_kb(pid):
+    """The resident memory of the process, in kB."""
     with open("/proc/%d/status" % pid, encoding="ascii") as f:
         for line in f:
             if line.startswith("VmRSS:"):
@@ -52,6 +53,7 @@ def resident_kb(pid):
 
 
 def processor_seconds(pid):
+    """The processor time the process has used, user and system."""
     with open("/proc/%d/stat" % pid, encoding="ascii") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")

@@ -58,6 +58,7 @@ class PrivateCups:
     """A CUPS scheduler of its own in a temporary directory."""
 
     def __init__(self):
+        """Writes the configuration of a scheduler of its own in a scratch directory."""
         self.dir = tempfile.mkdtemp(prefix="plectra-cups-")
         self.socket = os.path.join(self.dir, "cups.sock")
         self.output = os.path.join(self.dir, "printed.prn")
@@ -94,10 +95,12 @@ class PrivateCups:
         return env
 
     def run(self, *command, stdin_bytes=None):
+        """Runs a CUPS command against this scheduler."""
         return subprocess.run(list(command), env=self.environment(), input=stdin_bytes,
                               capture_output=True, timeout=30)
 
     def start(self):
+        """Starts the scheduler; True once it answers."""
         d = self.dir
         self.process = subprocess.Popen(
             ["cupsd", "-f", "-c", d + "/etc/cupsd.conf", "-s", d + "/etc/cups-files.conf"],
@@ -112,6 +115,7 @@ class PrivateCups:
         return False
 
     def log(self):
+        """The end of the scheduler's error log."""
         try:
             with open(os.path.join(self.dir, "log/error_log"), errors="replace") as f:
                 return f.read()[-2000:]
@@ -119,6 +123,7 @@ class PrivateCups:
             return "(no log)"
 
     def stop(self):
+        """Stops the scheduler."""
         if self.process and self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:
@@ -129,10 +134,12 @@ class PrivateCups:
         self.process = None
 
     def close(self):
+        """Stops the scheduler and removes its directory."""
         self.stop()
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def state_reasons(self):
+        """The queue's printer-state-reasons."""
         for option in self.run("lpoptions").stdout.decode(errors="replace").split():
             if option.startswith("printer-state-reasons="):
                 return option.split("=", 1)[1]
@@ -140,6 +147,7 @@ class PrivateCups:
 
 
 def wait_for(predicate, timeout=TIMEOUT):
+    """True once predicate() holds, False when the timeout passes first."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if predicate():
@@ -165,6 +173,7 @@ def start_editor(binary, work_dir, cups, name):
 
 
 def print_code(session):
+    """Presses P and answers y."""
     session.send_text("p")
     session.wait_until(lambda s: "sure (y/n) ?" in s.text(11), TIMEOUT, "the print question")
     session.send_text("y")
@@ -181,6 +190,7 @@ def fatal_report(session):
 
 
 def expect_fault(binary, work_dir, cups, name, error_number, what):
+    """Prints and checks that the program ends with the fatal error report of the number."""
     session = start_editor(binary, work_dir, cups, name)
     try:
         print_code(session)

@@ -14,11 +14,10 @@ argv[1]: the plectra binary; argv[2]: the source tree.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (EndToEndTest, Session, answer, checks, editor_shown, main,  # noqa
-                     open_new_tune, put_note)
+                     open_new_tune, put_note, wait_for_file)
 SMALL_NOTICE = "Plectra needs a terminal of 80 x 25; this one is 60 x 20"
 
 
@@ -40,21 +39,12 @@ def keys_of_the_small_window(session):
 
 
 def notice_shown(screen):
+    """True while the size notice is on the screen."""
     return any(SMALL_NOTICE in screen.text(row) for row in range(1, 21))
 
 
-def wait_for_file(path, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if os.path.exists(path):
-            time.sleep(0.2)  # the program writes it line by line
-            with open(path, "rb") as f:
-                return f.read()
-        time.sleep(0.05)
-    return None
-
-
 def resized_run(binary, work_dir):
+    """Makes the window small, types keys there, and makes it large again; gives the screen."""
     with Session(binary, work_dir, "resize") as session:
         start_tune(session)
         session.resize(60, 20)
@@ -78,6 +68,7 @@ def resized_run(binary, work_dir):
 
 
 def reference_run(binary, work_dir):
+    """The same keys without a resize; gives the screen."""
     with Session(binary, work_dir, "resize-reference") as session:
         start_tune(session)
         keys_of_the_small_window(session)

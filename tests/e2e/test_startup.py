@@ -29,6 +29,7 @@ def menu_at(top):
 
 
 def check_title(screen):
+    """Checks the title screen's box and its colours."""
     dump = screen.dump()
     checks.equal(screen.text(1), "\u2554" + "\u2550" * 76 + "\u2557", "title row 1: top of box",
                  dump)
@@ -68,6 +69,7 @@ def check_title(screen):
 
 
 def check_menu(screen, top, what):
+    """Checks the menu drawn from row top."""
     dump = screen.dump()
     checks.check(screen.text(top).startswith("Plectra"), what + ": title line on row %d" % top,
                  dump)
@@ -84,6 +86,7 @@ def check_menu(screen, top, what):
 
 
 def check_farewell_and_end(session, what):
+    """Checks the farewell line alone on the screen, exit status 0 and the terminal modes."""
     status = session.wait_exit()
     screen = session.wait_stable()
     dump = screen.dump()
@@ -98,6 +101,7 @@ def check_farewell_and_end(session, what):
 
 
 def wrong_answer_then_quit(binary, work_dir):
+    """A wrong answer, the complaint and the menu again; Left arrow; then 3."""
     with Session(binary, work_dir, "menu") as session:
         title = session.wait_until(is_title, what="title screen")
         check_title(title)
@@ -129,6 +133,7 @@ def wrong_answer_then_quit(binary, work_dir):
 
 
 def function_key_at_title(binary, work_dir):
+    """F1 at the title screen; Up, Backspace and Esc in the menu's line input."""
     with Session(binary, work_dir, "f1") as session:
         session.wait_until(is_title, what="title screen")
         session.send_keys("F1")

@@ -23,7 +23,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import EndToEndTest, Session, checks, editor_shown, main, open_new_tune  # noqa: E402
+from harness import (EndToEndTest, Session, checks, editor_shown, main,  # noqa: E402
+                     open_new_tune, wait_for_file)
 LINE = "\u2500"
 NOTES = 29
 LETTERS = "abcdef"
@@ -36,6 +37,8 @@ def note_lines():
 
 
 def command_keys():
+    """The keys of every note: each line key and "+-" many times over, then the note's line,
+    X, fret 0 and Enter."""
     keys = []
     for line in note_lines():
         keys.append("abcdeffedcba" + LETTERS[line - 1] + "+-" * 29 + "x0\r")
@@ -43,27 +46,20 @@ def command_keys():
 
 
 def name_keys():
+    """The save typed after the notes: S and a name typed past its limit and cut back with
+    Backspace, so that only "typedahead" is left."""
     return ("s" + "A" * 255 + "B" * 45 + BACKSPACE * 300 + "typed" + "Z" * 1000
             + BACKSPACE * 250 + "ahead\r")
 
 
 def expected_tab_row(line):
+    """The tab row of the line once every note is in."""
     cells = "".join(LINE + ("0" if note_line == line else LINE) for note_line in note_lines())
     return "ABCDEF"[line - 1] + LINE + cells + LINE
 
 
-def wait_for_file(path, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if os.path.exists(path):
-            time.sleep(0.3)
-            with open(path, "rb") as f:
-                return f.read()
-        time.sleep(0.1)
-    return None
-
-
 def check_saved_tune(data):
+    """Checks the column count and every note's cells in the saved tune file."""
     lines = data.split(b"\r\n")
     checks.equal(lines[0], b" %d " % (NOTES + 1), "TYPEDAHEAD.TUN: the column count")
     cells = []

@@ -25,10 +25,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
-                     program_pid, put_note, to_menu)
-
-checks = Checks()
+from harness import (EndToEndTest, Session, answer, checks, editor_shown, main,  # noqa: E402
+                     open_new_tune, program_pid, put_note, to_menu)
 
 NOTICE = "plectra: the tune is kept in %s; to load it, choose 2 and type: %s"
 SIGNALS_NOW = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
@@ -177,9 +175,44 @@ def loaded_rows(binary, work_dir, name):
         return tune_rows(session.wait_until(editor_shown, what="editor after the load"))
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="plectra-rescue-") as work_dir:
+def sanitized(binary):
+    """True for a build with AddressSanitizer, which cannot start under a limit on its address
+    space and ends the process itself when an allocation fails."""
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def huge_tune_file():
+    return b" 1 \r\n" + b"c" * (16 << 20) + b"\r\n"
+
+
+def limited(binary):
+    """A script that runs the program with 16 MB of address space (it needs about 7 MB)."""
+    handle, wrapper = tempfile.mkstemp(prefix="plectra-limited-")
+    with os.fdopen(handle, "w", encoding="utf-8") as f:
+        f.write("#!/bin/sh\nulimit -v 16384\nexec %s\n" % shlex.quote(binary))
+    os.chmod(wrapper, 0o755)
+    return wrapper
+
+
+def all_signals_end(binary, work_dir):
+    """True when SIGUSR1 ends the program with status 128 + 10 (the whole list is handled)."""
+    with Session(binary, work_dir, "rescue-probe") as session:
+        open_new_tune(session)
+        os.kill(program_pid(session), signal.SIGUSR1)
+        try:
+            status = session.wait_exit(timeout=3)
+        except TimeoutError:
+            return False
+        return status == 128 + signal.SIGUSR1 and session.stty_after() == session.stty_before()
+
+
+class RescueTest(EndToEndTest):
+    """A rescue file on every end the user did not choose, and none on Quit or an untouched
+    New."""
+
+    def test_every_end_the_user_did_not_choose_keeps_the_tune(self):
+        binary, work_dir = self.binary, self.work_dir
         # The first end: the rescue loads back as the tune was.
         first = ENDS[0]
         rows = rescued_end(binary, work_dir, first)
@@ -247,40 +280,7 @@ def main():
             checks.check(not visible(screen, "plectra: the tune is kept"),
                          "untouched New: no notice", screen.dump())
         checks.equal(os.listdir(work_dir), [], "no rescue file after Quit or an untouched New")
-    return checks.exit_code()
-
-
-def sanitized(binary):
-    """True for a build with AddressSanitizer, which cannot start under a limit on its address
-    space and ends the process itself when an allocation fails."""
-    with open(binary, "rb") as f:
-        return b"__asan_init" in f.read()
-
-
-def huge_tune_file():
-    return b" 1 \r\n" + b"c" * (16 << 20) + b"\r\n"
-
-
-def limited(binary):
-    """A script that runs the program with 16 MB of address space (it needs about 7 MB)."""
-    handle, wrapper = tempfile.mkstemp(prefix="plectra-limited-")
-    with os.fdopen(handle, "w", encoding="utf-8") as f:
-        f.write("#!/bin/sh\nulimit -v 16384\nexec %s\n" % shlex.quote(binary))
-    os.chmod(wrapper, 0o755)
-    return wrapper
-
-
-def all_signals_end(binary, work_dir):
-    """True when SIGUSR1 ends the program with status 128 + 10 (the whole list is handled)."""
-    with Session(binary, work_dir, "rescue-probe") as session:
-        open_new_tune(session)
-        os.kill(program_pid(session), signal.SIGUSR1)
-        try:
-            status = session.wait_exit(timeout=3)
-        except TimeoutError:
-            return False
-        return status == 128 + signal.SIGUSR1 and session.stty_after() == session.stty_before()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

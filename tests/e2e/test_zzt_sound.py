@@ -22,14 +22,11 @@ import os
 import shlex
 import subprocess
 import sys
-import tempfile
 import time
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
-
-checks = Checks()
+from harness import EndToEndTest, Session, checks, main  # noqa: E402
 
 EXPORT = (b"#PLAY g++e-c#+++c---ef\r\n"
           b"#PLAY i0x1245q6789.c3d\r\n"
@@ -171,16 +168,18 @@ def check_terminal_and_ctrl_c(zzt, work):
                      screen.dump())
 
 
-def main():
-    zzt = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "plectra-zzt")
-    with tempfile.TemporaryDirectory(prefix="plectra-zzt-sound-") as work:
-        with open(os.path.join(work, "TUNE.TXT"), "wb") as f:
+class ZztSoundTest(EndToEndTest):
+    """plectra-zzt play and wav: the same samples on a device and in a file; no device; the
+    terminal and Ctrl-C while it plays."""
+
+    def test_play_and_wav(self):
+        zzt = os.path.join(os.path.dirname(self.binary), "plectra-zzt")
+        with open(os.path.join(self.work_dir, "TUNE.TXT"), "wb") as f:
             f.write(EXPORT)
-        check_recorded_equals_wav(zzt, work)
-        check_no_device(zzt, work)
-        check_terminal_and_ctrl_c(zzt, work)
-    return checks.exit_code()
+        check_recorded_equals_wav(zzt, self.work_dir)
+        check_no_device(zzt, self.work_dir)
+        check_terminal_and_ctrl_c(zzt, self.work_dir)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

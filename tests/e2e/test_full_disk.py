@@ -15,13 +15,10 @@ elsewhere or where mounting is not allowed), works in it and fills it up with fi
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
-                     put_note, to_menu)
-
-checks = Checks()
+from harness import (EndToEndTest, Session, answer, checks, editor_shown, main,  # noqa: E402
+                     open_new_tune, put_note, to_menu)
 PAGE = 4096
 OLD_TUNE = b" 2 \r\n++g\r\n 2 \r\n 2 \r\n 3 \r\n3\r\n" + b" 0 \r\n\xc4\r\n" * 5 + \
     b" 0 \r\n\r\n" * 6 + b" 1 \r\n"
@@ -115,28 +112,26 @@ def append_on_full_disk(binary, disk, state):
     checks.equal(left, ["SONG.TAB"], "append: no other file left on the full disk")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    if os.geteuid() != 0:
-        print("skipped: mounting a tmpfs needs root")
-        return 77
-    with tempfile.TemporaryDirectory(prefix="plectra-full-") as root:
-        disk = os.path.join(root, "disk")
-        state = os.path.join(root, "state")
+class FullDiskTest(EndToEndTest):
+    """Saving and exporting onto a small tmpfs that runs full."""
+
+    def test_a_full_disk_keeps_the_old_files(self):
+        if os.geteuid() != 0:
+            self.skipTest("mounting a tmpfs needs root")
+        disk = os.path.join(self.work_dir, "disk")
+        state = os.path.join(self.work_dir, "state")
         os.mkdir(disk)
         os.mkdir(state)
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0755", "tmpfs",
                                   disk], capture_output=True, text=True)
         if mounted.returncode != 0:
-            print("skipped: no tmpfs could be mounted:", mounted.stderr.strip())
-            return 77
+            self.skipTest("no tmpfs could be mounted: " + mounted.stderr.strip())
         try:
-            save_on_full_disk(binary, disk, state)
-            append_on_full_disk(binary, disk, state)
+            save_on_full_disk(self.binary, disk, state)
+            append_on_full_disk(self.binary, disk, state)
         finally:
             subprocess.run(["umount", "-l", disk], check=False)
-    return checks.exit_code()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

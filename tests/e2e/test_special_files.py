@@ -15,14 +15,11 @@ them over at once and goes to RESCUE2.TUN.
 
 import os
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
-                     put_note, to_menu)
-
-checks = Checks()
+from harness import (EndToEndTest, Session, answer, checks, editor_shown, main,  # noqa: E402
+                     open_new_tune, put_note, to_menu)
 REPORT = "Error 75 at pgm-ctr: "
 
 
@@ -170,16 +167,19 @@ def rescue_names_taken(binary, work_dir):
                  "rescue names taken: RESCUE2.TUN written")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="plectra-special-") as work_dir:
-        special_cases(binary, work_dir)
-    with tempfile.TemporaryDirectory(prefix="plectra-rescue-taken-") as work_dir:
-        rescue_names_taken(binary, work_dir)
-    with tempfile.TemporaryDirectory(prefix="plectra-link-") as work_dir:
-        link_saved_through(binary, work_dir)
-    return checks.exit_code()
+class SpecialFilesTest(EndToEndTest):
+    """Names that are no regular file, rescue names already taken, and a symbolic link saved
+    through."""
+
+    def test_special_files_are_refused(self):
+        special_cases(self.binary, self.work_dir)
+
+    def test_rescue_names_taken_are_passed_over(self):
+        rescue_names_taken(self.binary, self.work_dir)
+
+    def test_a_link_is_saved_through(self):
+        link_saved_through(self.binary, self.work_dir)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -18,15 +18,11 @@ tree. No terminal is needed: the program is run as a subprocess.
 
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks  # noqa: E402
-
-checks = Checks()
+from harness import EndToEndTest, checks, main  # noqa: E402
 
 
 def run(program, args, cwd, stdin=b""):
@@ -155,20 +151,17 @@ def installed(binary, work):
         checks.check(("\n" + section + "\n") in page.stdout, "the manual page has " + section)
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    program = os.path.join(os.path.dirname(binary), "plectra-zzt")
-    work = tempfile.mkdtemp(prefix="plectra-zzt-")
-    try:
+class ZztCommandLineTest(EndToEndTest):
+    """plectra-zzt's commands on the command line, and the installed program."""
+
+    def test_the_commands_and_the_installed_program(self):
+        program = os.path.join(os.path.dirname(self.binary), "plectra-zzt")
         for step in (bad_inputs, check_reports, outputs, manners):
-            directory = os.path.join(work, step.__name__)
+            directory = os.path.join(self.work_dir, step.__name__)
             os.mkdir(directory)
             step(program, directory)
-        installed(binary, work)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+        installed(self.binary, self.work_dir)
 
 
 if __name__ == "__main__":
     main()
-    sys.exit(checks.exit_code())

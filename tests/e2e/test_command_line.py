@@ -21,12 +21,9 @@ import re
 import shlex
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session  # noqa: E402
-
-checks = Checks()
+from harness import EndToEndTest, Session, checks, main  # noqa: E402
 
 
 def project_version(source):
@@ -150,24 +147,25 @@ def unwritable_output(binary):
                  "--version into /dev/full: the message")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    version = project_version(os.path.abspath(sys.argv[2]))
-    cases = [(binary,) + case for case in expectations("plectra", version)]
-    # The other program built beside it answers the same way.
-    zzt = os.path.join(os.path.dirname(binary), "plectra-zzt")
-    if os.path.exists(zzt):
-        cases += [(zzt,) + case for case in expectations("plectra-zzt", version)]
-    else:
-        print("no plectra-zzt beside plectra: only plectra is checked")
-    run_with_pipes(cases)
-    with tempfile.TemporaryDirectory(prefix="plectra-options-") as work_dir:
-        run_in_pane(cases, work_dir)
-        version_on_the_terminal(binary, version, work_dir)
-    unwritable_output(binary)
-    manual_versions(os.path.abspath(sys.argv[2]), version)
+class CommandLineTest(EndToEndTest):
+    """--help, --version and usage errors of both programs, through pipes and in a pane."""
+
+    def test_the_options_of_both_programs(self):
+        binary = self.binary
+        version = project_version(self.source_dir)
+        cases = [(binary,) + case for case in expectations("plectra", version)]
+        # The other program built beside it answers the same way.
+        zzt = os.path.join(os.path.dirname(binary), "plectra-zzt")
+        if os.path.exists(zzt):
+            cases += [(zzt,) + case for case in expectations("plectra-zzt", version)]
+        else:
+            print("no plectra-zzt beside plectra: only plectra is checked")
+        run_with_pipes(cases)
+        run_in_pane(cases, self.work_dir)
+        version_on_the_terminal(binary, version, self.work_dir)
+        unwritable_output(binary)
+        manual_versions(self.source_dir, version)
 
 
 if __name__ == "__main__":
     main()
-    sys.exit(checks.exit_code())

@@ -23,9 +23,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session, is_title  # noqa: E402
-
-checks = Checks()
+from harness import EndToEndTest, Session, checks, is_title, main  # noqa: E402
 
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -149,29 +147,24 @@ def check_installed_program(program, unstripped, forbidden):
                      "\n".join(hits))
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    source = os.path.abspath(sys.argv[2])
-    for tool in ("git", "cmake", "ninja", "strings", "readelf"):
-        if shutil.which(tool) is None:
-            print("no %s: skipped" % tool)
-            sys.exit(77)
-    work = tempfile.mkdtemp(prefix="plectra-fresh-")
-    try:
-        copy = os.path.join(work, "plectra")
+class FreshBuildTest(EndToEndTest):
+    """A copy of the tracked files built and installed as the README says."""
+
+    def test_the_readme_steps_on_a_fresh_copy(self):
+        binary, source = self.binary, self.source_dir
+        for tool in ("git", "cmake", "ninja", "strings", "readelf"):
+            if shutil.which(tool) is None:
+                self.skipTest("no %s" % tool)
+        copy = os.path.join(self.work_dir, "plectra")
         os.mkdir(copy)
         if not copy_tracked_files(source, copy):
-            print("the source tree is not a git work tree: skipped")
-            sys.exit(77)
+            self.skipTest("the source tree is not a git work tree")
         quick_start(copy)
-        home = os.path.join(work, "home")
+        home = os.path.join(self.work_dir, "home")
         os.mkdir(home)
         test_build = os.path.dirname(os.path.dirname(binary))
         installing(copy, home, [copy, os.path.join(copy, "build-install"), source, test_build])
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
     main()
-    sys.exit(checks.exit_code())

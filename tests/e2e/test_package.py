@@ -29,10 +29,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks  # noqa: E402
+from harness import EndToEndTest, checks, main  # noqa: E402
 import test_install  # noqa: E402  (its help walk-through, read_help)
-
-checks = Checks()
 # test_install's read_help reports through its module's checks: make them these.
 test_install.checks = checks
 
@@ -163,48 +161,46 @@ def remove_and_check(listed):
                  "\n".join(left))
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    source = os.path.abspath(sys.argv[2])
-    missing = tool_missing()
-    if missing:
-        print("skipped:", missing)
-        sys.exit(77)
-    build_dir = test_install.build_dir_of(binary)
-    version = project_version(source)
-    os.makedirs(os.path.dirname(LOCK_FILE), exist_ok=True)
-    with open(LOCK_FILE, "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        if installed_version("plectra") is not None:
-            print("skipped: a plectra package is installed already (%s); it is not this test's"
-                  % installed_version("plectra"))
-            sys.exit(77)
-        work = tempfile.mkdtemp(prefix="plectra-package-")
-        installed = False
-        try:
-            deb = build_package(build_dir, work, version)
-            if deb is None:
-                return
-            check_contents(deb, build_dir, source, version)
-            check_lintian(deb)
-            result = output(["dpkg", "-i", deb])
-            print(result.stdout, result.stderr)
-            installed = checks.check(result.returncode == 0, "dpkg -i installs the package")
-            if not installed:
-                return
-            listed = [(path, os.path.isdir(path) and not os.path.islink(path))
-                      for path in output(["dpkg", "-L", "plectra"]).stdout.splitlines()
-                      if path.startswith("/")]
-            checks.check(("/usr/bin/plectra", False) in listed, "dpkg -L lists /usr/bin/plectra")
-            use_installed(source)
-            remove_and_check(listed)
+class PackageTest(EndToEndTest):
+    """The Debian package: its contents, lintian, dpkg -i, the installed program, dpkg -r."""
+
+    def test_the_package_installs_runs_and_goes(self):
+        binary, source = self.binary, self.source_dir
+        missing = tool_missing()
+        if missing:
+            self.skipTest(missing)
+        build_dir = test_install.build_dir_of(binary)
+        version = project_version(source)
+        os.makedirs(os.path.dirname(LOCK_FILE), exist_ok=True)
+        with open(LOCK_FILE, "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            if installed_version("plectra") is not None:
+                self.skipTest("a plectra package is installed already (%s); it is not this "
+                              "test's" % installed_version("plectra"))
             installed = False
-        finally:
-            if installed:
-                output(["dpkg", "-r", "plectra"])
-            shutil.rmtree(work, ignore_errors=True)
+            try:
+                deb = build_package(build_dir, self.work_dir, version)
+                if deb is None:
+                    return
+                check_contents(deb, build_dir, source, version)
+                check_lintian(deb)
+                result = output(["dpkg", "-i", deb])
+                print(result.stdout, result.stderr)
+                installed = checks.check(result.returncode == 0, "dpkg -i installs the package")
+                if not installed:
+                    return
+                listed = [(path, os.path.isdir(path) and not os.path.islink(path))
+                          for path in output(["dpkg", "-L", "plectra"]).stdout.splitlines()
+                          if path.startswith("/")]
+                checks.check(("/usr/bin/plectra", False) in listed,
+                             "dpkg -L lists /usr/bin/plectra")
+                use_installed(source)
+                remove_and_check(listed)
+                installed = False
+            finally:
+                if installed:
+                    output(["dpkg", "-r", "plectra"])
 
 
 if __name__ == "__main__":
     main()
-    sys.exit(checks.exit_code())

@@ -29,17 +29,14 @@ import shlex
 import signal
 import stat
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
+from harness import (EndToEndTest, Session, answer, checks, main, open_new_tune,  # noqa: E402
                      program_pid, to_menu)
 
 FAREWELL = "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!"
 CODE_ROW_LABEL = "Zzt code : #PLAY"
-
-checks = Checks()
 
 
 def tune_file(columns, last_line=True):
@@ -256,17 +253,19 @@ def out_of_memory(binary, work_dir, fresh_modes):
     os.remove(os.path.join(work_dir, "HUGE.TUN"))
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="plectra-exits-") as work_dir:
+class ExitsTest(EndToEndTest):
+    """Every way out gives the terminal back as it was, with its status and its last screen."""
+
+    def test_every_way_out(self):
+        binary, work_dir = self.binary, self.work_dir
         fresh_modes = fresh_pane_modes(work_dir)
         for way_out in WAYS_OUT:
-            run_way_out(binary, work_dir, way_out, fresh_modes)
+            with self.subTest(way_out[0]):
+                run_way_out(binary, work_dir, way_out, fresh_modes)
         terminal_closed(binary, work_dir)
         out_of_memory(binary, work_dir, fresh_modes)
         whole_last_screen(binary, work_dir)
-    return checks.exit_code()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -12,14 +12,11 @@ argv[1]: the plectra binary; argv[2]: the source tree.
 
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Checks, Session, is_title, open_new_tune  # noqa: E402
+from harness import EndToEndTest, Session, checks, is_title, main, open_new_tune  # noqa: E402
 
 LINE = "\u2500"
-checks = Checks()
-
 
 def key_leaves_title(binary, work_dir, key):
     with Session(binary, work_dir, "title-" + key) as session:
@@ -59,17 +56,16 @@ def alt_enter_in_the_fret_entry(binary, work_dir):
                      "5, Alt-Enter, Ctrl-Right, Enter puts fret 5 on line A", screen.dump())
 
 
-def main():
-    binary = sys.argv[1]
-    with tempfile.TemporaryDirectory(prefix="plectra-keys-") as work_dir:
+class ModifiedKeysTest(EndToEndTest):
+    """Keys with Ctrl, Shift or Alt held down."""
+
+    def test_a_modified_key_leaves_the_title(self):
         for key in ("C-Right", "C-F1", "S-Home"):
-            key_leaves_title(binary, work_dir, key)
-        try:
-            alt_enter_in_the_fret_entry(binary, work_dir)
-        except TimeoutError as error:
-            checks.check(False, "Alt-Enter in the fret entry", str(error))
-    return checks.exit_code()
+            key_leaves_title(self.binary, self.work_dir, key)
+
+    def test_alt_enter_in_the_fret_entry(self):
+        alt_enter_in_the_fret_entry(self.binary, self.work_dir)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

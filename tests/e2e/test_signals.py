@@ -22,18 +22,15 @@ import shlex
 import signal
 import stat
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
-                     program_pid, put_note)
+from harness import (EndToEndTest, Session, answer, checks, editor_shown, main,  # noqa: E402
+                     open_new_tune, program_pid, put_note)
 
 ENDING = ("SIGTERM", "SIGHUP", "SIGINT", "SIGQUIT", "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGXCPU",
           "SIGXFSZ")
 GREEN = 2
-checks = Checks()
-
 
 def process_state(pid):
     """The state letter of /proc/PID/stat (R, S, T, ...), or None when the process is gone."""
@@ -223,28 +220,33 @@ def signal_during_a_hanging_print(binary, work_dir):
         checks.equal(session.stty_after(), session.stty_before(), "print: stty -g as before")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="plectra-signals-") as work_dir:
-        steps = []
+class SignalsTest(EndToEndTest):
+    """Every ending signal in the editor and at a prompt, stop and continue, a hang-up, a signal
+    during a hanging print."""
+
+    def test_every_ending_signal(self):
         for name in ENDING:
-            steps.append((lambda n=name: ending_signal(binary, work_dir, n, "in the editor",
-                                                       open_new_tune)))
-            steps.append((lambda n=name: ending_signal(binary, work_dir, n, "at a prompt",
-                                                       to_prompt)))
-        steps += [lambda: broken_pipe_ignored(binary, work_dir),
-                  lambda: stop_and_continue(binary, work_dir, signal.SIGTSTP),
-                  lambda: stop_and_continue(binary, work_dir, signal.SIGSTOP),
-                  lambda: stop_without_job_control(binary, work_dir),
-                  lambda: hang_up_without_sighup(binary, work_dir),
-                  lambda: signal_during_a_hanging_print(binary, work_dir)]
-        for step in steps:
-            try:
-                step()
-            except (TimeoutError, OSError) as error:
-                checks.check(False, "step ended early", str(error))
-    return checks.exit_code()
+            for where, reach in (("in the editor", open_new_tune), ("at a prompt", to_prompt)):
+                with self.subTest(name + " " + where):
+                    ending_signal(self.binary, self.work_dir, name, where, reach)
+
+    def test_a_broken_pipe_is_ignored(self):
+        broken_pipe_ignored(self.binary, self.work_dir)
+
+    def test_stop_and_continue(self):
+        for stop in (signal.SIGTSTP, signal.SIGSTOP):
+            with self.subTest(signal.Signals(stop).name):
+                stop_and_continue(self.binary, self.work_dir, stop)
+
+    def test_a_stop_without_job_control(self):
+        stop_without_job_control(self.binary, self.work_dir)
+
+    def test_a_hang_up_without_sighup(self):
+        hang_up_without_sighup(self.binary, self.work_dir)
+
+    def test_a_signal_during_a_hanging_print(self):
+        signal_during_a_hanging_print(self.binary, self.work_dir)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -18,13 +18,10 @@ argv[1]: the plectra binary; argv[2]: the source tree.
 import os
 import shlex
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (COLUMNS, Checks, Session, answer, editor_shown, open_new_tune,  # noqa: E402
-                     put_note, to_menu)
-
-checks = Checks()
+from harness import (COLUMNS, EndToEndTest, Session, answer, checks, editor_shown,  # noqa: E402
+                     main, open_new_tune, put_note, to_menu)
 CODE = "g++e-c#+++c---e"
 
 
@@ -135,16 +132,22 @@ def not_terminals(binary, work_dir):
         checks.equal(f.read(), b"", "standard output into a file: the file stays empty")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    for step in (twenty_four_rows, shrink_and_grow, without_colours, not_terminals):
-        with tempfile.TemporaryDirectory(prefix="plectra-kinds-") as work_dir:
-            try:
-                step(binary, work_dir)
-            except TimeoutError as error:
-                checks.check(False, step.__name__ + " timed out", str(error))
-    return checks.exit_code()
+class TerminalKindsTest(EndToEndTest):
+    """Terminals of 24 rows, one that shrinks and grows, one without colours, and ends that are
+    no terminal."""
+
+    def test_twenty_four_rows(self):
+        twenty_four_rows(self.binary, self.work_dir)
+
+    def test_shrink_and_grow(self):
+        shrink_and_grow(self.binary, self.work_dir)
+
+    def test_without_colours(self):
+        without_colours(self.binary, self.work_dir)
+
+    def test_not_terminals(self):
+        not_terminals(self.binary, self.work_dir)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

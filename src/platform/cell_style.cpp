@@ -1,3 +1,5 @@
+// How PC cells are shown on a terminal: colour modes and pairs, SGR codes, ASCII stand-ins for
+// code page 437, the size notice and the last screen as text.
 #include "platform/cell_style.h"
 
 #include <array>

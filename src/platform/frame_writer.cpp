@@ -1,3 +1,6 @@
+// The frame writer: the cells that changed between two screens, sent with the fewest bytes
+// its terminal's codes allow. It counts rows and columns from 0, as the terminal's cursor
+// addressing does; the Screen counts them from 1, and cellAt is the one place that converts.
 #include "platform/frame_writer.h"
 
 #include <algorithm>
@@ -11,6 +14,11 @@ namespace {
 
 // Cells passed over that may be rewritten instead of moving the cursor over them.
 constexpr int kMostCellsRewritten = 4;
+
+// The cell at a terminal row and column (both from 0).
+const Cell& cellAt(const Screen& screen, int row, int column) {
+    return screen.at(row + 1, column + 1);
+}
 
 }  // namespace
 
@@ -133,7 +141,7 @@ std::string FrameWriter::bestMove(int row, int column, const Screen& after) cons
                     std::string cells;
                     bool same = true;
                     for (int c = cursorColumn_; same && c < column; ++c) {
-                        const Cell& cell = after.at(row + 1, c + 1);
+                        const Cell& cell = cellAt(after, row, c);
                         same = penFor(cell) == pen_;
                         cells += glyphBytes(cell);
                     }
@@ -171,18 +179,18 @@ void FrameWriter::writeCell(std::string& out, int row, int column, const Cell& c
 bool FrameWriter::eraseRowEnd(std::string& out, int row, int column, const Screen& before,
                               const Screen& after) {
     if (codes_.clearToEndOfLine.empty() || !codes_.backColourErase) return false;
-    const Pen blank = penFor(after.at(row + 1, column + 1));
+    const Pen blank = penFor(cellAt(after, row, column));
     if (blank.reverse) return false;
     // Beyond the screen the terminal shows blanks in the normal colours; the erase must not
     // colour them.
     if (terminalColumns_ > kColumns && blank.background > 0) return false;
     int changed = 0;
     for (int c = column; c < kColumns; ++c) {
-        const Cell& cell = after.at(row + 1, c + 1);
+        const Cell& cell = cellAt(after, row, c);
         if (!isBlank(cell)) return false;
         const Pen pen = penFor(cell);
         if (pen.reverse || pen.background != blank.background) return false;
-        if (!looksSame(before.at(row + 1, c + 1), cell)) ++changed;
+        if (!looksSame(cellAt(before, row, c), cell)) ++changed;
     }
     // An erase costs little more than two blanks, and it leaves the cursor where it was, often
     // right above the next change.
@@ -191,8 +199,8 @@ bool FrameWriter::eraseRowEnd(std::string& out, int row, int column, const Scree
     // gets to more cheaply (the start of the row, say).
     int start = column;
     while (start > 0) {
-        const Cell& cell = after.at(row + 1, start);
-        if (!isBlank(cell) || !looksSame(before.at(row + 1, start), cell)) break;
+        const Cell& cell = cellAt(after, row, start - 1);
+        if (!isBlank(cell) || !looksSame(cellAt(before, row, start - 1), cell)) break;
         const Pen pen = penFor(cell);
         if (pen.reverse || pen.background != blank.background) break;
         --start;
@@ -213,16 +221,16 @@ bool FrameWriter::eraseRowEnd(std::string& out, int row, int column, const Scree
 int FrameWriter::eraseCells(std::string& out, int row, int column, const Screen& before,
                             const Screen& after) {
     if (!codes_.eraseCharacters || !codes_.backColourErase) return 0;
-    const Pen blank = penFor(after.at(row + 1, column + 1));
+    const Pen blank = penFor(cellAt(after, row, column));
     if (blank.reverse) return 0;
     // The blanks of the same look from here, up to the last changed one among them.
     int end = column;  // one past the last changed blank
     for (int c = column; c < kColumns; ++c) {
-        const Cell& cell = after.at(row + 1, c + 1);
+        const Cell& cell = cellAt(after, row, c);
         if (!isBlank(cell)) break;
         const Pen pen = penFor(cell);
         if (pen.reverse || pen.background != blank.background) break;
-        if (!looksSame(before.at(row + 1, c + 1), cell)) end = c + 1;
+        if (!looksSame(cellAt(before, row, c), cell)) end = c + 1;
     }
     const int count = end - column;
     // Written, the blanks cost a byte each and leave the cursor after them; erased, the erase
@@ -250,8 +258,8 @@ std::string FrameWriter::update(const Screen& before, const Screen& after) {
 void FrameWriter::appendUpdate(const Screen& before, const Screen& after, std::string& out) {
     for (int row = 0; row < drawnRows_; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            const Cell& cell = after.at(row + 1, column + 1);
-            if (looksSame(before.at(row + 1, column + 1), cell)) continue;
+            const Cell& cell = cellAt(after, row, column);
+            if (looksSame(cellAt(before, row, column), cell)) continue;
             if (isBlank(cell)) {
                 if (eraseRowEnd(out, row, column, before, after)) break;
                 if (const int erased = eraseCells(out, row, column, before, after); erased > 0) {

@@ -3,6 +3,9 @@
 // the cursor with the shortest of the moves the terminal offers (or by rewriting a few cells it
 // passes), and blank row ends with one erase. The terminal's control sequences come from its
 // terminfo entry; nothing here talks to the terminal.
+//
+// Inside the writer rows and columns count from 0, as the terminal's cursor addressing does
+// (row 0 is the Screen's row 1); the Screens it is given count from 1.
 #pragma once
 
 #include <array>
@@ -48,6 +51,8 @@ struct LineDrawing {
 
 class FrameWriter {
   public:
+    // A writer for the terminal's codes and colours; without UTF-8 each glyph gets its ASCII
+    // stand-in, line drawing through lineDrawing.
     FrameWriter(TerminalCodes codes, ColourMode mode, bool utf8,
                 std::function<LineDrawing(char letter)> lineDrawing = {});
 
@@ -81,7 +86,9 @@ class FrameWriter {
         friend bool operator==(const Pen&, const Pen&) = default;
     };
 
+    // The terminal attributes that show the cell's colours in this mode.
     Pen penFor(const Cell& cell) const;
+    // True for a cell that shows nothing but its background.
     bool isBlank(const Cell& cell) const;
     // The same attributes, and the same glyph or two glyphs that are both shown as a blank. A
     // blank's foreground cannot be seen, but terminals keep it, so it is kept right too.
@@ -89,10 +96,13 @@ class FrameWriter {
     // The bytes of the cell's character (without attributes).
     const std::string& glyphBytes(const Cell& cell) const;
 
+    // Adds the codes that change the terminal's attributes to the pen, when they differ.
     void setPen(std::string& out, const Pen& pen);
+    // Adds the shortest move of the cursor to the row and column (from 0).
     void moveTo(std::string& out, int row, int column, const Screen& after);
     // The shortest bytes that take the cursor there (0-based), without taking it.
     std::string bestMove(int row, int column, const Screen& after) const;
+    // Writes one cell at the row and column (from 0), in its attributes.
     void writeCell(std::string& out, int row, int column, const Cell& cell, const Screen& after);
     // Erases from the cell to the end of the row when every cell from there on is a blank of
     // the same look and that is cheaper than writing the changed ones; true when it did.

@@ -1,3 +1,5 @@
+// How PC cells are shown on a terminal: colours, pairs, stand-ins, the size notice and the
+// last screen as text.
 #include "platform/cell_style.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -38,11 +41,28 @@ TEST(CellStyleTest, ColourModeFollowsTheTerminalsColoursAndPairs) {
     }
 }
 
+// The PC's eight colours and the terminal's (ANSI) eight, each in its own order, by name.
+enum class Pc { black, blue, green, cyan, red, magenta, brown, grey };
+enum class Ansi { black, red, green, yellow, blue, magenta, cyan, white };
+
 TEST(CellStyleTest, PcColoursMapToCursesColours) {
-    // PC: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 grey; curses: 0 black 1 red
-    // 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white; bright colours 8 higher in both.
-    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(cursesColour(pc), expected[pc]) << pc;
+    // Each PC colour is the terminal colour of its name; brown is the terminal's dark yellow
+    // and grey its (dark) white.
+    const std::pair<Pc, Ansi> sameColour[] = {
+        {Pc::black, Ansi::black},  {Pc::blue, Ansi::blue},  {Pc::green, Ansi::green},
+        {Pc::cyan, Ansi::cyan},    {Pc::red, Ansi::red},    {Pc::magenta, Ansi::magenta},
+        {Pc::brown, Ansi::yellow}, {Pc::grey, Ansi::white},
+    };
+    std::set<int> used;
+    for (const auto& [pc, ansi] : sameColour) {
+        const int dark = static_cast<int>(pc);
+        EXPECT_EQ(cursesColour(dark), static_cast<int>(ansi)) << dark;
+        // The bright PC colours are the bright terminal colours, 8 above both.
+        EXPECT_EQ(cursesColour(dark + 8), static_cast<int>(ansi) + 8) << dark + 8;
+        used.insert(cursesColour(dark));
+        used.insert(cursesColour(dark + 8));
+    }
+    EXPECT_EQ(used.size(), 16u);
 }
 
 TEST(CellStyleTest, EveryAttributeHasItsOwnPairAndGreyOnBlackIsPairZero) {

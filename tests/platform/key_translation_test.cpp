@@ -1,3 +1,4 @@
+// The bytes of every terminal's keys turned into PC keys: sequences, modifiers, Esc, time-outs.
 #include "platform/key_translation.h"
 
 #include <gtest/gtest.h>

@@ -172,8 +172,12 @@ class InstallTest(EndToEndTest):
         check(manual.returncode == 0 and manual.stderr.strip() == "",
               "man -l renders the installed page without warnings" +
               ("" if not manual.stderr else ": " + manual.stderr.strip()))
-        for section in ["NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "EXIT STATUS", "PRINTING"]:
+        for section in ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "ENVIRONMENT",
+                        "EXIT STATUS", "PRINTING"]:
             check(("\n" + section + "\n") in manual.stdout, "the manual page has " + section)
+        # The tab's labels are drawn with the line character, as in the tab file itself.
+        check("A\u2500 to F\u2500" in " ".join(manual.stdout.split()),
+              "the manual page shows the tab's labels as A\u2500 to F\u2500")
 
         # Mark the installed copy, so the run below shows that the installed program reads the
         # help file installed beside it, not the source tree's copy.

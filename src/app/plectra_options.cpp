@@ -23,7 +23,7 @@ std::string usageText() {
     return std::string("Usage: ") + kProgramName +
            " [--help | --version]\n"
            "Turns a guitar tab into the music of a ZZT #PLAY statement. Without arguments it\n"
-           "starts the full-screen program, which needs a terminal of at least 80 x 25.\n"
+           "starts the full-screen program, which needs a terminal of at least 80 x 24.\n"
            "\n"
            "  --help     show this help and exit\n"
            "  --version  show the version number and exit\n"

@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/write_all.h"
+
 namespace plectra {
 
 namespace {
@@ -58,15 +60,9 @@ class PosixFileHandle : public FileHandle {
     // Writes until every byte is in; stops at the first real failure (a full disk, for
     // example) and tells how far it came.
     std::size_t write(const char* data, std::size_t size) override {
-        std::size_t written = 0;
-        while (written < size) {
-            const ssize_t count = callThroughSignals(onInterrupted_, [&] {
-                return ::write(descriptor_, data + written, size - written);
-            });
-            if (count <= 0) break;
-            written += static_cast<std::size_t>(count);
-        }
-        return written;
+        return writeAll(descriptor_, data, size, [this] {
+            if (onInterrupted_) onInterrupted_();
+        });
     }
 
     OpenStatus sync() override;

@@ -40,9 +40,10 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    void reset() {
+    // Closes the descriptor held, and holds the one given (-1: none).
+    void reset(int fd = -1) {
         if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+        fd_ = fd;
     }
 
   private:
@@ -112,6 +113,7 @@ class SpawnSetup {
     bool ok_ = false;
 };
 
+// The milliseconds left until the deadline, 0 once it has passed.
 int millisecondsUntil(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -126,14 +128,19 @@ struct RunResult {
     std::string output;          // what it wrote on standard output, when asked for
 };
 
-// An ending signal ends the program at once, also while a spooler program runs: that program
-// is killed and reaped first.
-void endIfSignalled(pid_t pid) {
-    if (pendingEndingSignal() == 0) return;
+// Kills the process and waits until it is gone.
+void killAndReap(pid_t pid) {
     int status = 0;
     ::kill(pid, SIGKILL);
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// An ending signal ends the program at once, also while a spooler program runs: that program
+// is killed and reaped first.
+void endIfSignalled(pid_t pid) {
+    if (pendingEndingSignal() == 0) return;
+    killAndReap(pid);
     endOnPendingSignal();
 }
 
@@ -159,117 +166,140 @@ void stop(pid_t pid) {
     int status = 0;
     ::kill(pid, SIGTERM);
     if (waitUntil(pid, Clock::now() + kStopGrace, status)) return;
-    ::kill(pid, SIGKILL);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    killAndReap(pid);
 }
 
+// Makes reads and writes of the descriptor give EAGAIN instead of waiting; false on failure.
 bool setNonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-// Runs the program with the fixed arguments, feeds it the input, collects its output when
-// asked to, and waits for it to end, all before the deadline.
-RunResult runProgram(const std::vector<std::string>& arguments, std::string_view input,
-                     bool collectOutput, Clock::time_point deadline) {
-    RunResult result;
+// A spooler program once started: its process, the end of the pipe to its standard input, and
+// the end of the pipe from its standard output (none when the output is discarded).
+struct Child {
+    pid_t pid = -1;
+    Descriptor input;
+    Descriptor output;
+};
+
+// Starts the program with its standard input from a pipe, and its standard output into a pipe
+// or to /dev/null; false when it cannot be started.
+bool spawnProgram(const std::vector<std::string>& arguments, bool collectOutput, Child& child) {
     std::array<int, 2> in{-1, -1};
     std::array<int, 2> out{-1, -1};
-    if (::pipe2(in.data(), O_CLOEXEC) != 0) return result;
-    Descriptor inRead(in[0]);
-    Descriptor inWrite(in[1]);
+    if (::pipe2(in.data(), O_CLOEXEC) != 0) return false;
+    const Descriptor inRead(in[0]);
+    child.input.reset(in[1]);
     if (collectOutput) {
-        if (::pipe2(out.data(), O_CLOEXEC) != 0) return result;
+        if (::pipe2(out.data(), O_CLOEXEC) != 0) return false;
+        child.output.reset(out[0]);
     } else {
-        out[0] = -1;
         out[1] = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (out[1] < 0) return result;
+        if (out[1] < 0) return false;
     }
-    Descriptor outRead(out[0]);
-    Descriptor outWrite(out[1]);
+    const Descriptor outWrite(out[1]);
 
     std::vector<std::string> copies = arguments;
     std::vector<char*> argv;
     for (std::string& argument : copies) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    const SpawnSetup setup(inRead.get(), outWrite.get());
+    // Failing, posix_spawnp says there is no such program here.
+    return setup.ok() && posix_spawnp(&child.pid, argv[0], setup.actions(), setup.attributes(),
+                                      argv.data(), environ) == 0;
+}
 
-    pid_t pid = -1;
-    {
-        const SpawnSetup setup(inRead.get(), outWrite.get());
-        if (!setup.ok()) return result;
-        if (posix_spawnp(&pid, argv[0], setup.actions(), setup.attributes(), argv.data(),
-                         environ) != 0) {
-            return result;  // no such program here
-        }
+// Writes what the program takes of the input now. False once the input is closed: all of it
+// written, or the program stopped reading (then failed is set).
+bool feedInput(Descriptor& pipe, std::string_view& input, bool& failed) {
+    const ssize_t written = ::write(pipe.get(), input.data(), input.size());
+    if (written < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (written < 0) {  // EPIPE: it stopped reading
+        failed = true;
+        input = {};
+    } else {
+        input.remove_prefix(static_cast<std::size_t>(written));
     }
-    inRead.reset();
-    outWrite.reset();
+    if (!input.empty()) return true;
+    pipe.reset();  // the end of the input for the program
+    return false;
+}
 
-    // Feed the input and drain the output together, so neither side waits on the other.
+// Reads what the program wrote now, keeping up to kMaxOutput of it; false at its end.
+bool drainOutput(Descriptor& pipe, std::string& output) {
+    std::array<char, 4096> chunk{};
+    const ssize_t got = ::read(pipe.get(), chunk.data(), chunk.size());
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (got <= 0) {
+        pipe.reset();
+        return false;
+    }
+    if (output.size() < kMaxOutput) output.append(chunk.data(), static_cast<std::size_t>(got));
+    return true;
+}
+
+// How feeding and draining a program ended.
+struct Pumped {
+    bool timedOut = false;     // the deadline came first
+    bool inputFailed = false;  // the program did not take all of its input
+};
+
+// Feeds the input and drains the output together, so that neither side waits on the other,
+// until both pipes are closed or the deadline comes; both pipes are closed on return.
+Pumped pumpProgram(Child& child, std::string_view input, Clock::time_point deadline,
+                   std::string& output) {
     const IgnoredBrokenPipe ignored;
-    bool inputOpen = setNonBlocking(inWrite.get());
-    if (!inputOpen) inWrite.reset();
-    bool inputFailed = !inputOpen;
-    if (inputOpen && input.empty()) {
-        inWrite.reset();
-        inputOpen = false;
-    }
-    bool outputOpen = collectOutput && setNonBlocking(outRead.get());
-    bool timedOut = false;
+    Pumped pumped;
+    const bool nonBlocking = setNonBlocking(child.input.get());
+    pumped.inputFailed = !nonBlocking;
+    bool inputOpen = nonBlocking && !input.empty();
+    if (!inputOpen) child.input.reset();
+    bool outputOpen = child.output.get() >= 0 && setNonBlocking(child.output.get());
     while (inputOpen || outputOpen) {
         std::array<pollfd, 2> watched{};
         nfds_t count = 0;
-        if (inputOpen) watched[count++] = {inWrite.get(), POLLOUT, 0};
-        if (outputOpen) watched[count++] = {outRead.get(), POLLIN, 0};
+        if (inputOpen) watched[count++] = {child.input.get(), POLLOUT, 0};
+        if (outputOpen) watched[count++] = {child.output.get(), POLLIN, 0};
         const int polled = ::poll(watched.data(), count, millisecondsUntil(deadline));
-        endIfSignalled(pid);
+        endIfSignalled(child.pid);
         if (polled < 0 && errno == EINTR) continue;
         if (polled <= 0) {
-            timedOut = polled == 0;
-            inputFailed = inputFailed || inputOpen;
+            pumped.timedOut = polled == 0;
+            pumped.inputFailed = pumped.inputFailed || inputOpen;
             break;
         }
         for (nfds_t i = 0; i < count; ++i) {
             if (watched[i].revents == 0) continue;
-            if (inputOpen && watched[i].fd == inWrite.get()) {
-                const ssize_t written = ::write(inWrite.get(), input.data(), input.size());
-                if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-                if (written < 0) {  // EPIPE: it stopped reading
-                    inputFailed = true;
-                    input = {};
-                } else {
-                    input.remove_prefix(static_cast<std::size_t>(written));
-                }
-                if (input.empty()) {
-                    inWrite.reset();  // the end of the input for the program
-                    inputOpen = false;
-                }
-            } else if (outputOpen && watched[i].fd == outRead.get()) {
-                std::array<char, 4096> chunk{};
-                const ssize_t got = ::read(outRead.get(), chunk.data(), chunk.size());
-                if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-                if (got <= 0) {
-                    outRead.reset();
-                    outputOpen = false;
-                } else if (result.output.size() < kMaxOutput) {
-                    result.output.append(chunk.data(), static_cast<std::size_t>(got));
-                }
+            if (inputOpen && watched[i].fd == child.input.get()) {
+                inputOpen = feedInput(child.input, input, pumped.inputFailed);
+            } else if (outputOpen && watched[i].fd == child.output.get()) {
+                outputOpen = drainOutput(child.output, output);
             }
         }
     }
-    inWrite.reset();
-    outRead.reset();
+    child.input.reset();
+    child.output.reset();
+    return pumped;
+}
 
+// Runs the program with the fixed arguments, feeds it the input, collects its output when
+// asked, and waits for it to end; a program still running at the deadline is stopped.
+RunResult runProgram(const std::vector<std::string>& arguments, std::string_view input,
+                     bool collectOutput, Clock::time_point deadline) {
+    RunResult result;
+    Child child;
+    if (!spawnProgram(arguments, collectOutput, child)) return result;
+    const Pumped pumped = pumpProgram(child, input, deadline, result.output);
     int status = 0;
-    if (timedOut || !waitUntil(pid, deadline, status)) {
-        stop(pid);
+    if (pumped.timedOut || !waitUntil(child.pid, deadline, status)) {
+        stop(child.pid);
         result.end = RunResult::End::timedOut;
         return result;
     }
     result.end = RunResult::End::exited;
     result.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    result.inputComplete = !inputFailed;
+    result.inputComplete = !pumped.inputFailed;
     return result;
 }
 

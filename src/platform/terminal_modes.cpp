@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/write_all.h"
+
 namespace plectra {
 
 namespace {
@@ -38,21 +40,6 @@ volatile std::sig_atomic_t gWanted = 0;  // ... which a continue after a stop ta
 void copyBytes(const std::string& bytes, char* to, std::size_t& length) {
     length = bytes.size() < kMaxBytes ? bytes.size() : kMaxBytes;
     std::memcpy(to, bytes.data(), length);
-}
-
-// Writes all the bytes, as far as the terminal takes them; async-signal-safe.
-void writeAll(int descriptor, const char* bytes, std::size_t length) noexcept {
-    std::size_t written = 0;
-    while (written < length) {
-        const ssize_t result = ::write(descriptor, bytes + written, length - written);
-        if (result > 0) {
-            written += static_cast<std::size_t>(result);
-        } else if (result < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
-    }
 }
 
 // Sets the terminal's modes at once; async-signal-safe.

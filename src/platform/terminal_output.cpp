@@ -11,6 +11,7 @@
 #include "console/program_end.h"
 #include "platform/cell_style.h"
 #include "platform/terminal_signals.h"
+#include "platform/write_all.h"
 
 namespace plectra {
 
@@ -93,20 +94,14 @@ void TerminalOutput::show(const Screen& screen) {
 }
 
 void TerminalOutput::write(const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
-        if (result > 0) {
-            written += static_cast<std::size_t>(result);
-        } else if (result < 0 && errno == EINTR) {
-            // A write the terminal holds up must not hold up an ending signal.
-            endOnPendingSignal();
-        } else {
-            // The terminal has gone: the program ends as after a hang-up.
-            writer_.forget();
-            shownValid_ = false;
-            throw ProgramEnd{128 + SIGHUP};
-        }
+    // A write the terminal holds up must not hold up an ending signal.
+    const std::size_t written =
+        writeAll(descriptor_, bytes.data(), bytes.size(), [] { endOnPendingSignal(); });
+    if (written < bytes.size()) {
+        // The terminal has gone: the program ends as after a hang-up.
+        writer_.forget();
+        shownValid_ = false;
+        throw ProgramEnd{128 + SIGHUP};
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/terminal_output.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminfo_entry.h"
+#include "platform/write_all.h"
 
 namespace plectra {
 
@@ -63,21 +64,6 @@ void requireTerminals() {
     if (::isatty(STDIN_FILENO) == 0) throw TerminalUnavailable("standard input is not a terminal");
     if (::isatty(STDOUT_FILENO) == 0) {
         throw TerminalUnavailable("standard output is not a terminal");
-    }
-}
-
-// Writes all the bytes as far as the terminal takes them; a failure is ignored (the end).
-void writeAll(int descriptor, const std::string& bytes) noexcept {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (result > 0) {
-            written += static_cast<std::size_t>(result);
-        } else if (result < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
     }
 }
 
@@ -175,7 +161,8 @@ void TerminfoTerminal::endIfSignalled() {
 
 void TerminfoTerminal::finish(const Screen& screen) {
     parts_->modes.leave();
-    writeAll(STDOUT_FILENO, lastScreenText(screen, parts_->entry.colourMode, parts_->utf8));
+    const std::string text = lastScreenText(screen, parts_->entry.colourMode, parts_->utf8);
+    writeAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 }  // namespace plectra

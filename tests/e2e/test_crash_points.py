@@ -44,6 +44,9 @@ import termios
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import EndToEndTest, checks, main  # noqa: E402
+
 FILE_CALLS = ["openat", "open", "creat", "write", "pwrite64", "writev", "fsync", "fdatasync",
               "fchmod", "fchown", "rename", "renameat", "renameat2", "link", "linkat", "unlink",
               "unlinkat", "close"]
@@ -348,29 +351,25 @@ def strace_usable():
         sleeper.wait()
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    reason = strace_usable()
-    if reason:
-        print("skipped:", reason)
-        return 77
-    failures = []
-    started = time.monotonic()
-    with tempfile.TemporaryDirectory(prefix="plectra-crash-") as root:
-        counts = [sweep(binary, root, operation, failures) for operation in OPERATIONS]
-    for name, count in counts:
-        print("%s: %d kill points" % (name, count))
-        if count == 0:
-            failures.append("%s: no kill point found" % name)
-    print("sweep took %.1f s" % (time.monotonic() - started))
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+class CrashPointsTest(EndToEndTest):
+    """Each file operation killed at each of its kill points leaves the old file or the new one
+    whole."""
+
+    def test_every_kill_point(self):
+        reason = strace_usable()
+        if reason:
+            self.skipTest(reason)
+        failures = []
+        started = time.monotonic()
+        counts = [sweep(self.binary, self.work_dir, operation, failures)
+                  for operation in OPERATIONS]
+        for name, count in counts:
+            print("%s: %d kill points" % (name, count))
+            checks.check(count > 0, "%s: kill points found" % name)
+        print("sweep took %.1f s" % (time.monotonic() - started))
+        for failure in failures:
+            checks.check(False, failure)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

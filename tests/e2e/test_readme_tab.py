@@ -9,7 +9,9 @@ import os
 import shlex
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import EndToEndTest, checks, main  # noqa: E402
 
 SECTION = "## Guitar tab in and out"
 
@@ -29,20 +31,20 @@ def code_blocks(text):
     return blocks
 
 
-def main():
-    """Runs the section's commands and compares their output with the section's."""
-    binary = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "plectra-zzt")
-    if not os.path.exists(binary):
-        print("plectra-zzt not built beside", sys.argv[1])
-        return 77
-    with open(os.path.join(sys.argv[2], "README.md"), encoding="utf-8") as f:
-        readme = f.read()
-    start = readme.index(SECTION)
-    end = readme.find("\n## ", start + len(SECTION))
-    tab, session = code_blocks(readme[start:end])[:2]
-    failures = 0
-    commands = 0
-    with tempfile.TemporaryDirectory() as work:
+class ReadmeTabTest(EndToEndTest):
+    """The README's section on guitar tab, run command by command."""
+
+    def test_every_command_gives_what_the_readme_shows(self):
+        binary = os.path.join(os.path.dirname(self.binary), "plectra-zzt")
+        if not os.path.exists(binary):
+            self.skipTest("plectra-zzt not built beside " + self.binary)
+        with open(os.path.join(self.source_dir, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        start = readme.index(SECTION)
+        end = readme.find("\n## ", start + len(SECTION))
+        tab, session = code_blocks(readme[start:end])[:2]
+        commands = 0
+        work = self.work_dir
         with open(os.path.join(work, "riff.txt"), "w", encoding="ascii") as f:
             f.write("\n".join(tab) + "\n")
         index = 0
@@ -59,14 +61,13 @@ def main():
             run = subprocess.run([binary] + args[1:], cwd=work, capture_output=True, timeout=60)
             shown = run.stdout.decode().replace("\r\n", "\n").splitlines()
             commands += 1
-            if run.returncode != 0 or shown != expected:
-                failures += 1
-                print(f"{command}: exit {run.returncode}\nshown in the README:\n"
-                      + "\n".join(expected) + "\nreally:\n" + "\n".join(shown)
-                      + "\n" + run.stderr.decode())
-    print(f"{commands} commands of the README run, {failures} differ")
-    return 1 if failures or commands == 0 else 0
+            checks.check(run.returncode == 0 and shown == expected,
+                         "%s: exit 0 and the output the README shows" % command,
+                         "exit %d\nshown in the README:\n%s\nreally:\n%s\n%s"
+                         % (run.returncode, "\n".join(expected), "\n".join(shown),
+                            run.stderr.decode()))
+        checks.check(commands > 0, "the section holds commands")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

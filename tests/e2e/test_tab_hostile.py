@@ -15,7 +15,9 @@ import random
 import resource
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import EndToEndTest, checks, main  # noqa: E402
 
 LABELS = ["e|", "B|", "G|", "D|", "A|", "E|"]
 MEMORY_LIMIT = 1 << 30
@@ -105,15 +107,15 @@ def tune_problems(binary, path, work, with_memory, code_export):
     return []
 
 
-def main():
-    """Runs each input through import and tab and checks what comes out."""
-    binary = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "plectra-zzt")
-    if not os.path.exists(binary):
-        print("plectra-zzt not built beside", sys.argv[1])
-        return 77
-    with_memory = not sanitized(binary)
-    failures = 0
-    with tempfile.TemporaryDirectory() as work:
+class TabHostileTest(EndToEndTest):
+    """import and --tune on hostile inputs: a message or a result, never a crash."""
+
+    def test_every_hostile_input(self):
+        binary = os.path.join(os.path.dirname(self.binary), "plectra-zzt")
+        if not os.path.exists(binary):
+            self.skipTest("plectra-zzt not built beside " + self.binary)
+        with_memory = not sanitized(binary)
+        work = self.work_dir
         for name, data, (status, message) in inputs(random.Random(13)):
             path = os.path.join(work, name)
             with open(path, "wb") as f:
@@ -138,13 +140,10 @@ def main():
                     problems.append("a line of the output is longer than 42 characters")
             if status == 0 and name in ("short_systems.txt", "ten_mb_notes.txt"):
                 problems += tune_problems(binary, path, work, with_memory, written)
-            print(f"{name}: exit {run.returncode}, {len(err.splitlines())} lines on stderr"
-                  + ("" if not problems else " -- " + "; ".join(problems)))
-            if problems:
-                print(err[-2000:])
-                failures += 1
-    return 1 if failures else 0
+            print(f"{name}: exit {run.returncode}, {len(err.splitlines())} lines on stderr")
+            checks.check(not problems, name + ": a clear message or a result",
+                         "; ".join(problems) + "\n" + err[-2000:])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -422,6 +422,26 @@ def put_note(session, line_key, fret):
     answer(session, fret)
 
 
+def to_prompt(session, key):
+    """Presses an editor key that asks in the message box, and waits for the question."""
+    session.send_text(key)
+    session.wait_until(lambda s: "? " in s.text(11), what="question after " + key)
+
+
+def send_signal(number):
+    """A way to end the program: the signal sent to its process."""
+    def end(session):
+        os.kill(program_pid(session), number)
+    return end
+
+
+def keys(*names):
+    """A way to end the program: the keys (tmux names) pressed."""
+    def end(session):
+        session.send_keys(*names)
+    return end
+
+
 def wait_for_file(path, timeout=10.0):
     """The bytes of the file once it exists and the program has had time to finish it (it
     writes line by line), or None when it does not appear within the timeout."""

@@ -32,8 +32,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (EndToEndTest, Session, answer, checks, main, open_new_tune,  # noqa: E402
-                     program_pid, to_menu)
+from harness import (EndToEndTest, Session, answer, checks, keys, main,  # noqa: E402
+                     open_new_tune, program_pid, send_signal, to_menu, to_prompt)
 
 FAREWELL = "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!"
 CODE_ROW_LABEL = "Zzt code : #PLAY"
@@ -51,12 +51,6 @@ def tune_file(columns, last_line=True):
 
 
 # -- reaching a place in the program ----------------------------------------------------------
-
-def to_prompt(session, key):
-    """Presses an editor key that asks in the message box, and waits for the question."""
-    session.send_text(key)
-    session.wait_until(lambda s: "? " in s.text(11), what="question after " + key)
-
 
 def to_editor(session):
     open_new_tune(session)
@@ -80,18 +74,6 @@ def save_from_editor(name):
 
 
 # -- ending it --------------------------------------------------------------------------------
-
-def send_signal(number):
-    def end(session):
-        os.kill(program_pid(session), number)
-    return end
-
-
-def keys(*names):
-    def end(session):
-        session.send_keys(*names)
-    return end
-
 
 def nothing(session):
     pass

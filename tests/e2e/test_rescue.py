@@ -25,8 +25,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (EndToEndTest, Session, answer, checks, editor_shown, main,  # noqa: E402
-                     open_new_tune, program_pid, put_note, to_menu)
+from harness import (EndToEndTest, Session, answer, checks, editor_shown, keys,  # noqa: E402
+                     main, open_new_tune, program_pid, put_note, send_signal, to_menu,
+                     to_prompt)
 
 NOTICE = "plectra: the tune is kept in %s; to load it, choose 2 and type: %s"
 SIGNALS_NOW = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
@@ -49,11 +50,6 @@ def enter_notes(session):
                                         what="editor with two notes"))
 
 
-def to_prompt(session, key):
-    session.send_text(key)
-    session.wait_until(lambda s: "? " in s.text(11), what="question after " + key)
-
-
 def load_after_sure(name):
     def end(session):
         to_prompt(session, "l")
@@ -67,18 +63,6 @@ def save_as(name):
     def end(session):
         to_prompt(session, "s")
         answer(session, name)
-    return end
-
-
-def send_signal(number):
-    def end(session):
-        os.kill(program_pid(session), number)
-    return end
-
-
-def keys(*names):
-    def end(session):
-        session.send_keys(*names)
     return end
 
 

@@ -4,7 +4,8 @@
 argv[1]: the plectra binary; argv[2]: the source tree.
 
 For each end of the table below (the fatal error reports 53, 62, 9, 57, 76, 64 and 75,
-Ctrl-C in the editor and at a line input, and the ending signals), with two notes entered:
+Ctrl-C in the editor and at a line input, and each ending signal: SIGTERM, SIGHUP, SIGINT,
+SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU and SIGXFSZ), with two notes entered:
 RESCUE.TUN appears in the working directory, the report of a fatal error stays readable, the
 line on standard error names the file and how to load it, `stty -g` afterwards equals the one
 before, and the file holds the tune. The first rescue is loaded back with menu choice 2 and the
@@ -30,10 +31,9 @@ from harness import (EndToEndTest, Session, answer, checks, editor_shown, keys, 
                      to_prompt)
 
 NOTICE = "plectra: the tune is kept in %s; to load it, choose 2 and type: %s"
-SIGNALS_NOW = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
-# The signals that end the program once the terminal adapter handles all of them.
-SIGNALS_LATER = [signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU,
-                 signal.SIGXFSZ]
+# Every signal that ends the program (with status 128 + the signal).
+ENDING_SIGNALS = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1,
+                  signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU, signal.SIGXFSZ]
 
 
 def tune_rows(screen):
@@ -94,7 +94,7 @@ ENDS = [
     ("error 75: S over a directory", {"LOCKED.TUN/": None}, save_as("locked"), 1),
     ("Ctrl-C", {}, keys("C-c"), 130),
     ("Ctrl-C at a line input", {}, lambda s: (to_prompt(s, "x"), s.send_keys("C-c")), 130),
-] + [("signal %s" % signal.Signals(n).name, {}, send_signal(n), 128 + n) for n in SIGNALS_NOW]
+] + [("signal %s" % signal.Signals(n).name, {}, send_signal(n), 128 + n) for n in ENDING_SIGNALS]
 
 
 def prepare(work_dir, files):
@@ -179,18 +179,6 @@ def limited(binary):
     return wrapper
 
 
-def all_signals_end(binary, work_dir):
-    """True when SIGUSR1 ends the program with status 128 + 10 (the whole list is handled)."""
-    with Session(binary, work_dir, "rescue-probe") as session:
-        open_new_tune(session)
-        os.kill(program_pid(session), signal.SIGUSR1)
-        try:
-            status = session.wait_exit(timeout=3)
-        except TimeoutError:
-            return False
-        return status == 128 + signal.SIGUSR1 and session.stty_after() == session.stty_before()
-
-
 class RescueTest(EndToEndTest):
     """A rescue file on every end the user did not choose, and none on Quit or an untouched
     New."""
@@ -212,14 +200,7 @@ class RescueTest(EndToEndTest):
                      "RESCUE1.TUN holds the same tune")
         clean(work_dir)
 
-        ends = ENDS[1:]
-        if os.environ.get("PLECTRA_ALL_SIGNALS_END") == "1" or all_signals_end(binary, work_dir):
-            ends += [("signal %s" % signal.Signals(n).name, {}, send_signal(n), 128 + n)
-                     for n in SIGNALS_LATER]
-        else:
-            print("note: the terminal adapter does not end the program on %s yet; those signals "
-                  "are not checked" % ", ".join(signal.Signals(n).name for n in SIGNALS_LATER))
-        for end in ends:
+        for end in ENDS[1:]:
             rescued_end(binary, work_dir, end)
             if os.path.exists(rescue):
                 checks.equal(read(rescue), reference, end[0] + ": the same tune rescued")

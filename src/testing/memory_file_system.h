@@ -109,6 +109,7 @@ class MemoryFileSystem : public FileSystem {
         installedDataDirectory_ = directory;
     }
 
+  private:
     class Handle;
     // What the open handles share with the file system.
     struct Shared {
@@ -122,7 +123,6 @@ class MemoryFileSystem : public FileSystem {
         OpenStatus take(FileStep step);
     };
 
-  private:
     // The status an open of the path meets before any file is looked at, or nullopt.
     std::optional<OpenStatus> injectedFailure(const std::string& path) const;
     // True for a directory that is stored, the current directory and "/".

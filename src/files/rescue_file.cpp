@@ -37,7 +37,8 @@ std::optional<std::string> writeIn(FileSystem& fileSystem, const std::string& di
     for (int number = 0; number <= kMaxRescueNumber; ++number) {
         const std::string path =
             prefix + kRescueStem + (number == 0 ? "" : std::to_string(number)) + kRescueExtension;
-        // A name that another case of it already takes would load that file instead.
+        // Nor is a second file made beside one whose name differs only in case, as the file
+        // layer never makes one.
         if (fileSystem.fileExists(path) || resolveFileName(fileSystem, path) != path) continue;
         switch (writeNew(fileSystem, path, bytes)) {
             case Attempt::written: return path;

@@ -6,8 +6,8 @@ or an exit status other than 0, 1 and 2), within loose limits on memory (an addr
 of 1 GiB) and time (a CPU-time limit of 60 s).
 
 argv[1]: the plectra binary (plectra-zzt is beside it); argv[2]: the source tree.
-Under AddressSanitizer, which cannot run under an address-space limit, only the CPU-time limit
-is set.
+Under AddressSanitizer, which cannot run under an address-space limit and runs several times
+slower, only a CPU-time limit is set, of 240 s.
 """
 
 import os
@@ -22,6 +22,7 @@ from harness import EndToEndTest, checks, main  # noqa: E402
 LABELS = ["e|", "B|", "G|", "D|", "A|", "E|"]
 MEMORY_LIMIT = 1 << 30
 CPU_SECONDS = 60
+SANITIZED_CPU_SECONDS = 240
 
 
 def sanitized(binary):
@@ -32,8 +33,10 @@ def sanitized(binary):
 
 def limits(with_memory):
     """The limits set in the child before plectra-zzt starts."""
+    seconds = CPU_SECONDS if with_memory else SANITIZED_CPU_SECONDS
+
     def apply():
-        resource.setrlimit(resource.RLIMIT_CPU, (CPU_SECONDS, CPU_SECONDS))
+        resource.setrlimit(resource.RLIMIT_CPU, (seconds, seconds))
         if with_memory:
             resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
     return apply

@@ -39,6 +39,7 @@ constexpr char kHighLineMask[] =
 static_assert(sizeof(kLowStandIns) == 33 && sizeof(kLowLineMask) == 33);
 static_assert(sizeof(kHighStandIns) == 129 && sizeof(kHighLineMask) == 129);
 
+// How many foreground colours the mode has.
 int colourCount(ColourMode mode) {
     return mode == ColourMode::kSixteenColours ? 16 : 8;
 }
@@ -84,11 +85,13 @@ std::string sgrParameters(Attribute attribute, ColourMode mode) {
     return parameters;
 }
 
+// True for a cell that shows nothing: a blank glyph on black.
 bool looksBlank(const Cell& cell) {
     const bool blankGlyph = cell.glyph == 0x00 || cell.glyph == 0x20 || cell.glyph == 0xFF;
     return blankGlyph && cell.attribute.background() == 0;
 }
 
+// Adds the byte's glyph: UTF-8, or its plain ASCII stand-in.
 void appendGlyph(std::string& out, unsigned char byte, bool utf8) {
     if (utf8) {
         appendUtf8(out, kCp437ToUnicode[byte]);

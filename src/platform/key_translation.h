@@ -42,12 +42,15 @@ class KeyTranslator {
   private:
     enum class State { kGround, kEscape, kControlSequence, kSingleShift, kConsoleFunction };
 
+    // The byte in each state of the decoder: between keys, after Esc, in a CSI sequence, after
+    // SS3.
     void ground(unsigned char byte);
     void afterEscape(unsigned char byte);
     void inControlSequence(unsigned char byte);
     void inSingleShift(unsigned char byte);
     // Ends the sequence collected so far: the entry's key for it, or the built-in one, or none.
     void finish(std::optional<Key> builtIn);
+    // Queues the key, when there is one.
     void emit(std::optional<Key> key);
 
     std::map<std::string, Key> bindings_;

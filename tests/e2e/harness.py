@@ -422,6 +422,13 @@ def put_note(session, line_key, fret):
     answer(session, fret)
 
 
+def sanitized(binary):
+    """True for a build with AddressSanitizer (which, for one, cannot start under a limit on
+    its address space)."""
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def to_prompt(session, key):
     """Presses an editor key that asks in the message box, and waits for the question."""
     session.send_text(key)

@@ -33,7 +33,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (EndToEndTest, Session, answer, checks, keys, main,  # noqa: E402
-                     open_new_tune, program_pid, send_signal, to_menu, to_prompt)
+                     open_new_tune, program_pid, sanitized, send_signal, to_menu,
+                     to_prompt)
 
 FAREWELL = "Plectra, from the Plectra project: we hope you enjoyed it. Thanks for using it!"
 CODE_ROW_LABEL = "Zzt code : #PLAY"
@@ -203,13 +204,6 @@ def whole_last_screen(binary, work_dir):
         below = [screen.text(row) for row in range(24, 26) if screen.text(row)]
         checks.check(all(line.startswith("plectra: ") for line in below) and len(below) <= 1,
                      "last screen: nothing below the last row but the rescue line", dump)
-
-
-def sanitized(binary):
-    """True for a build with AddressSanitizer, which cannot start under a limit on its address
-    space and ends the process itself when an allocation fails, instead of throwing."""
-    with open(binary, "rb") as f:
-        return b"__asan_init" in f.read()
 
 
 def out_of_memory(binary, work_dir, fresh_modes):

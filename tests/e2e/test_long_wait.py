@@ -19,17 +19,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (EndToEndTest, Session, checks, editor_shown, main,  # noqa: E402
-                     open_new_tune, program_pid)
+                     open_new_tune, program_pid, sanitized)
 SECONDS = float(os.environ.get("PLECTRA_LONG_WAIT_SECONDS", "20"))
 SAMPLE_INTERVAL = 2.0
 ALLOWED_GROWTH_KB = 256
 KEY_BOUND_SECONDS = 2.0
-
-
-def sanitized(binary):
-    """True for a build with AddressSanitizer."""
-    with open(binary, "rb") as f:
-        return b"__asan_init" in f.read()
 
 
 def environment_for(binary):

@@ -27,8 +27,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (EndToEndTest, Session, answer, checks, editor_shown, keys,  # noqa: E402
-                     main, open_new_tune, program_pid, put_note, send_signal, to_menu,
-                     to_prompt)
+                     main, open_new_tune, program_pid, put_note, sanitized, send_signal,
+                     to_menu, to_prompt)
 
 NOTICE = "plectra: the tune is kept in %s; to load it, choose 2 and type: %s"
 # Every signal that ends the program (with status 128 + the signal).
@@ -157,13 +157,6 @@ def loaded_rows(binary, work_dir, name):
         session.wait_until(lambda s: "filename :? " in s.text(11), what="load question")
         answer(session, name)
         return tune_rows(session.wait_until(editor_shown, what="editor after the load"))
-
-
-def sanitized(binary):
-    """True for a build with AddressSanitizer, which cannot start under a limit on its address
-    space and ends the process itself when an allocation fails."""
-    with open(binary, "rb") as f:
-        return b"__asan_init" in f.read()
 
 
 def huge_tune_file():

@@ -17,18 +17,12 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import EndToEndTest, checks, main  # noqa: E402
+from harness import EndToEndTest, checks, main, sanitized  # noqa: E402
 
 LABELS = ["e|", "B|", "G|", "D|", "A|", "E|"]
 MEMORY_LIMIT = 1 << 30
 CPU_SECONDS = 60
 SANITIZED_CPU_SECONDS = 240
-
-
-def sanitized(binary):
-    """True for a build with AddressSanitizer."""
-    with open(binary, "rb") as f:
-        return b"__asan_init" in f.read()
 
 
 def limits(with_memory):

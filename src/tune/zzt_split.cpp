@@ -58,7 +58,8 @@ ZztSplit splitZztMusic(std::string_view music, std::size_t maxCharacters, std::s
     const std::vector<ZztToken> tokens = tokenizeZztMusic(music);
     int octave = kZztStartOctave;  // before the token at hand, in the long line
     DurationSoFar duration;
-    std::string pending;  // the signs and duration changes since the last sound
+    std::string pending;         // the signs and duration changes since the last sound
+    bool pendingLetter = false;  // whether they hold a duration letter
     std::string line;
     std::size_t soundsInLine = 0;
     std::size_t soundNumber = 0;
@@ -75,9 +76,15 @@ ZztSplit splitZztMusic(std::string_view music, std::size_t maxCharacters, std::s
                 ++soundsInLine;
             } else {
                 if (soundsInLine > 0) split.lines.push_back(std::move(line));
-                std::string start = zztOctaveSigns(octave);
-                if (duration.value != kZztStartDuration ||
-                    lineDuration == ZztLineDuration::always) {
+                // The first line begins as the long line does when that fits (a sign lost to
+                // the hold stays, for check to name); any other line as ZZT stands at the cut.
+                const bool asWritten =
+                    soundNumber == 1 &&
+                    (lineDuration == ZztLineDuration::whenNotDefault || pendingLetter) &&
+                    pending.size() + text.size() <= maxCharacters;
+                std::string start = asWritten ? pending : zztOctaveSigns(octave);
+                if (!asWritten && (duration.value != kZztStartDuration ||
+                                   lineDuration == ZztLineDuration::always)) {
                     auto known = shortestDurations.find(duration.value);
                     if (known == shortestDurations.end()) {
                         known = shortestDurations
@@ -96,9 +103,13 @@ ZztSplit splitZztMusic(std::string_view music, std::size_t maxCharacters, std::s
                 }
             }
             pending.clear();
+            pendingLetter = false;
         } else if (token.kind != ZztTokenKind::skipped) {
             pending += text;
-            if (token.kind == ZztTokenKind::durationLetter) duration.text = std::string(text);
+            if (token.kind == ZztTokenKind::durationLetter) {
+                duration.text = std::string(text);
+                pendingLetter = true;
+            }
             if (token.kind == ZztTokenKind::durationChange) duration.text += text;
         }
         octave = token.octave;

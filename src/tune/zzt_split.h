@@ -27,7 +27,9 @@ enum class ZztLineDuration {
 };
 
 // Splits the music text into lines of at most maxCharacters music characters and maxSounds
-// sounds. Characters ZZT skips are left out; so are signs and duration changes after the last
+// sounds. The first line begins as the music text does when that fits (so a text that fits
+// one line comes back as it was); every later line with the octave and duration ZZT had
+// reached. Characters ZZT skips are left out; so are signs and duration changes after the last
 // sound, which change nothing that is heard.
 ZztSplit splitZztMusic(std::string_view music, std::size_t maxCharacters,
                        std::size_t maxSounds = kZztSoundsPerLine,

@@ -167,6 +167,37 @@ TEST(ZztSplitUnitTest, EachLineStartsWhereZztWasAtTheCut) {
     }
 }
 
+TEST(ZztSplitUnitTest, TheFirstLineBeginsAsTheLongLineDoesWhenThatFits) {
+    struct Case {
+        std::string music;
+        std::size_t musicWidth;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        // Line A fret 20 as the first note: the editor writes four signs, ZZT keeps three. The
+        // line stays as the editor wrote it, so that the same tab typed and imported read alike.
+        {"++++c---e", 10, {"++++c---e"}},
+        {"++++c---e", 5, {"++++c", "e"}},
+        // Too long as it stands: the first line starts as a cut line would.
+        {"++++c---e", 4, {"+++c", "e"}},
+        // A duration letter before the signs stays at the very start of the line.
+        {"q+c+d", 10, {"q+c+d"}},
+        {"q+c+d", 4, {"q+c", "++qd"}},
+        // Characters ZZT skips are left out of the first line too.
+        {" +c", 10, {"+c"}},
+    };
+    for (const Case& c : cases) {
+        const ZztSplit split = splitZztMusic(c.music, c.musicWidth);
+        EXPECT_EQ(split.lines, c.lines) << c.music << " at " << c.musicWidth;
+        EXPECT_EQ(soundsOfLines(split.lines), zztreference::sounds(c.music, false)) << c.music;
+    }
+    // Every line states its duration: a first line without a letter of its own gets one.
+    EXPECT_EQ(splitZztMusic("+c", 10, kZztSoundsPerLine, ZztLineDuration::always).lines,
+              std::vector<std::string>{"+tc"});
+    EXPECT_EQ(splitZztMusic("q+c", 10, kZztSoundsPerLine, ZztLineDuration::always).lines,
+              std::vector<std::string>{"q+c"});
+}
+
 TEST(ZztSplitUnitTest, EveryLineCanStateItsDurationEvenTheDefault) {
     const std::string music = "cdefqgc";
     const ZztSplit split = splitZztMusic(music, 3, kZztSoundsPerLine, ZztLineDuration::always);

@@ -85,7 +85,7 @@ TEST_F(ImportCommandTest, LongMusicIsSplitAtTheWidthAndSpacingGivesLengths) {
     files.addFile("SPACED.TXT", onTheTopString("-0---0-------0-|"));
     EXPECT_EQ(runZzt(files, {"import", "SPACED.TXT", "--spacing"}).out, "#PLAY ++esee\r\n*\r\n");
     EXPECT_EQ(runZzt(files, {"import", "SPACED.TXT", "--spacing", "--length", "i"}).out,
-              "#PLAY ++ieqee\r\n*\r\n");
+              "#PLAY i++eqee\r\n*\r\n");
     files.addFile("CHORD.TXT", "e|-0-\nB|-1-\nG|-0-\nD|-2-\nA|-3-\nE|-x-\n");
     EXPECT_EQ(runZzt(files, {"import", "CHORD.TXT", "--chords", "arpeggio"}).out,
               "#PLAY +ceg+ce\r\n*\r\n");
@@ -173,6 +173,8 @@ TEST_F(ImportCommandTest, NotesZztCannotPlayAreNamedWithTheirSign) {
     files.addFile("HIGH.TXT", "title\n" + onTheTopString("-20-24-") + "");
     const auto run = runZzt(files, {"import", "HIGH.TXT"});
     EXPECT_EQ(run.status, 0);
+    // The line as the editor writes the notes, so the code characters named are the line's.
+    EXPECT_EQ(run.out, "#PLAY ++++c+e\r\n*\r\n");
     EXPECT_EQ(run.err,
               "plectra-zzt: HIGH.TXT: line 2, fret 20 on the e string: the \"+\" before it (code "
               "character 4) is lost to ZZT's octaves 1 to 6, so ZZT plays it an octave low\n"

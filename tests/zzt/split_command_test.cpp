@@ -82,8 +82,11 @@ TEST_F(SplitCommandTest, ATuneFileIsSplitFromItsCodeText) {
     }
     const auto run = runZzt(files, {"split", "HIGH.TUN", "--width", "20"});
     EXPECT_EQ(run.status, 0);
-    // The first line starts with the three signs that ZZT keeps.
-    EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")), "#PLAY +++c---e++++c");
+    // The first line begins as the code text does, with the sign that ZZT loses (check names
+    // it); the next one starts at the e that ZZT plays in its octave 3, with no sign.
+    const std::size_t firstEnd = run.out.find("\r\n");
+    EXPECT_EQ(run.out.substr(0, firstEnd), "#PLAY ++++c---e++++c");
+    EXPECT_EQ(run.out.substr(firstEnd + 2, 12), "#PLAY e++++c");
     EXPECT_EQ(run.out.substr(run.out.size() - 3), "*\r\n");
 }
 

@@ -104,6 +104,7 @@ std::vector<std::string> playLines(const std::string& codeExport) {
 TEST(TabRoundTripTest, TheSameTabTypedInPlectraAndImportedGivesTheSameCodeText) {
     std::mt19937 random(2024);
     std::set<std::pair<int, int>> positionsTyped;
+    int oneLine = 0;
     for (int round = 0; round < 150; ++round) {
         const std::vector<Position> tab = randomTab(random);
         for (const Position& position : tab) positionsTyped.insert({position.line, position.fret});
@@ -122,6 +123,11 @@ TEST(TabRoundTripTest, TheSameTabTypedInPlectraAndImportedGivesTheSameCodeText) 
         const auto exported = runZzt(files, {"import", "RIFF.TXT", "-o", "RIFF.OUT"});
         ASSERT_EQ(exported.status, 0) << exported.err;
         EXPECT_EQ(played(playLines(files.contents("RIFF.OUT"))), played({typed.tune.codeText}));
+        // A code text that fits ZZT's editor comes out as the #PLAY line the editor shows.
+        if (typed.tune.codeText.size() + 6 <= 42) {
+            EXPECT_EQ(files.contents("RIFF.OUT"), "#PLAY " + typed.tune.codeText + "\r\n*\r\n");
+            ++oneLine;
+        }
         const auto tuned = runZzt(files, {"import", "RIFF.TXT", "--tune", "RIFF.TUN"});
         ASSERT_EQ(tuned.status, 0) << tuned.err;
         TuneState loaded;
@@ -131,6 +137,28 @@ TEST(TabRoundTripTest, TheSameTabTypedInPlectraAndImportedGivesTheSameCodeText) 
     }
     // Every string at every fret was among the notes typed.
     EXPECT_EQ(positionsTyped.size(), 6u * 21u);
+    EXPECT_GT(oneLine, 20);
+}
+
+// Tabs of one line whose first note is line A at fret 20, for which the editor writes a sign
+// that ZZT's octaves 1 to 6 lose: the imported #PLAY line is the typed one, that sign included.
+TEST(TabRoundTripTest, ATabOfOneLineIsImportedAsTheLineTyped) {
+    const std::vector<std::vector<Position>> tabs = {
+        {{1, 20}},
+        {{1, 20}, {6, 0}},
+        {{1, 20}, {1, 20}, {1, 0}},
+        {{6, 3}, {1, 0}, {5, 4}, {1, 20}, {6, 0}, {6, 1}},
+    };
+    std::mt19937 random(9);
+    for (const std::vector<Position>& tab : tabs) {
+        Scenario typed;
+        typeIntoEditor(typed, tab);
+        testing::MemoryFileSystem files;
+        files.addFile("RIFF.TXT", asciiTab(tab, random));
+        const auto run = runZzt(files, {"import", "RIFF.TXT"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "#PLAY " + typed.tune.codeText + "\r\n*\r\n");
+    }
 }
 
 TEST(TabRoundTripTest, ATuneFileFromImportLoadsInPlectraShowingTheTabAsTyped) {

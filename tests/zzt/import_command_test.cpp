@@ -82,6 +82,15 @@ TEST_F(ImportCommandTest, LongMusicIsSplitAtTheWidthAndSpacingGivesLengths) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "#PLAY ++eff#gg#aa#b\r\n#PLAY +++cc#dd#eff#g\r\n#PLAY +++g#\r\n*\r\n");
 
+    // --length puts its letter at the start of every line, as split does, even ZZT's default t.
+    const auto lengthT = runZzt(files, {"import", "LONG.TXT", "--width", "20", "--length", "t"});
+    EXPECT_EQ(lengthT.status, 0) << lengthT.err;
+    EXPECT_EQ(lengthT.out,
+              "#PLAY t++eff#gg#aa#b\r\n#PLAY +++tcc#dd#eff#\r\n#PLAY +++tgg#\r\n*\r\n");
+    const auto lengthQ = runZzt(files, {"import", "LONG.TXT", "--width", "20", "--length", "q"});
+    EXPECT_EQ(lengthQ.out,
+              "#PLAY q++eff#gg#aa#b\r\n#PLAY +++qcc#dd#eff#\r\n#PLAY +++qgg#\r\n*\r\n");
+
     files.addFile("SPACED.TXT", onTheTopString("-0---0-------0-|"));
     EXPECT_EQ(runZzt(files, {"import", "SPACED.TXT", "--spacing"}).out, "#PLAY ++esee\r\n*\r\n");
     EXPECT_EQ(runZzt(files, {"import", "SPACED.TXT", "--spacing", "--length", "i"}).out,

@@ -203,9 +203,13 @@ int runImport(const CommandLine& line, CommandContext& context) {
         return status == kExitOk ? done : status;
     }
     reportLostSigns(name, tab, context);
-    std::vector<MusicLine> music = {{kPlayCommand + tab.codeText, tab.codeText}};
-    if (!options.spacingBaseTicks) music = withLength(std::move(music), length);
-    const std::optional<std::vector<std::string>> lines = splitMusicLines(music, width, context);
+    const std::vector<MusicLine> music = {{kPlayCommand + tab.codeText, tab.codeText}};
+    // --length goes in front of every line, as split puts it; with --spacing the code text
+    // already holds the lengths.
+    const std::optional<char> lineLength =
+        options.spacingBaseTicks ? std::optional<char>() : length;
+    const std::optional<std::vector<std::string>> lines =
+        splitMusicLines(music, width, lineLength, context);
     if (!lines) return kExitProblem;
     if (output == Output::zzm) {
         const std::string title = *line.value(kTitleOption.name);

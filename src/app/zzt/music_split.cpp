@@ -27,11 +27,6 @@ std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicL
     return split;
 }
 
-std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
-                                                        int width, CommandContext& context) {
-    return splitMusicLines(lines, width, std::nullopt, context);
-}
-
 std::string codeExportText(const std::vector<std::string>& music, bool endLine) {
     std::string text;
     for (const std::string& part : music) text += kPlayCommand + part + "\r\n";

@@ -17,15 +17,11 @@ inline constexpr int kLargestWidth = 255;
 
 // The music texts of the split lines, in order; nothing (and a line on standard error) when a
 // note cannot stand at the start of a line of the width. With a --length letter every line
-// states its duration, even ZZT's default.
+// states its duration, even ZZT's default; without one (music that holds its own durations, or
+// none) a line states its duration only when it is not ZZT's default.
 std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
                                                         int width, std::optional<char> length,
                                                         CommandContext& context);
-
-// The same for music that already holds its durations: a line states its duration only when it
-// is not ZZT's default.
-std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicLine>& lines,
-                                                        int width, CommandContext& context);
 
 // The music lines as a code export: each after "#PLAY ", CR LF after each, and the "*" end
 // line unless it is left out.

@@ -222,19 +222,22 @@ MusicInput musicFromText(std::string_view music) {
     return input;
 }
 
+std::string openFailureReason(FileSystem& fileSystem, const std::string& path, OpenStatus status) {
+    switch (status) {
+        case OpenStatus::notFound: return "no such file";
+        case OpenStatus::pathNotFound: return "no such directory";
+        case OpenStatus::accessDenied:
+            // The system refuses directories too; they are no file to it.
+            return fileSystem.fileExists(path) ? "permission denied"
+                                               : "it is a directory, or cannot be reached";
+        default: return "it cannot be opened";
+    }
+}
+
 MusicInput readMusicFile(FileSystem& fileSystem, const std::string& path) {
     OpenResult opened = fileSystem.openForReading(path);
     if (opened.status != OpenStatus::ok || !opened.handle) {
-        switch (opened.status) {
-            case OpenStatus::notFound: return refused("no such file");
-            case OpenStatus::pathNotFound: return refused("no such directory");
-            case OpenStatus::accessDenied:
-                // The system refuses directories too; they are no file to it.
-                return refused(fileSystem.fileExists(path)
-                                   ? "permission denied"
-                                   : "it is a directory, or cannot be reached");
-            default: return refused("it cannot be opened");
-        }
+        return refused(openFailureReason(fileSystem, path, opened.status));
     }
     std::string bytes;
     char block[1 << 16];

@@ -147,7 +147,10 @@ TEST_F(ImportCommandTest, InputsWithNoTabGiveOneClearLineStatus2AndNoFile) {
         {"MUTED.TXT", "the tab holds no notes; nothing written"},
         {"MISSING.TXT", "no such file"},
         {"LOCKED.TXT", "permission denied"},
+        {"SONGS", "it is a directory, or cannot be reached"},
     };
+    files.addDirectory("SONGS");
+    files.failOpen("SONGS", OpenStatus::accessDenied);
     files.addFile("LOCKED.TXT", kRising);
     files.failOpen("LOCKED.TXT", OpenStatus::accessDenied);
     for (const auto& [name, message] : cases) {

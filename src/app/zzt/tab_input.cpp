@@ -1,6 +1,8 @@
 // The input of import: the whole file, or standard input, up to a size no tab comes near.
 #include "app/zzt/tab_input.h"
 
+#include "files/music_input.h"
+
 namespace plectra::zzt {
 
 TabBytes readTabBytes(const std::string& operand, CommandContext& context) {
@@ -14,14 +16,8 @@ TabBytes readTabBytes(const std::string& operand, CommandContext& context) {
         if (context.in.bad()) result.error = "it cannot be read";
     } else {
         OpenResult opened = context.fileSystem.openForReading(operand);
-        if (opened.status == OpenStatus::notFound) {
-            result.error = "no such file";
-        } else if (opened.status == OpenStatus::pathNotFound) {
-            result.error = "no such directory";
-        } else if (opened.status == OpenStatus::accessDenied) {
-            result.error = "permission denied";
-        } else if (opened.status != OpenStatus::ok || !opened.handle) {
-            result.error = "it cannot be opened";
+        if (opened.status != OpenStatus::ok || !opened.handle) {
+            result.error = openFailureReason(context.fileSystem, operand, opened.status);
         } else {
             while (result.bytes.size() <= kMaxTabBytes) {
                 const std::optional<std::size_t> count = opened.handle->read(block, sizeof block);

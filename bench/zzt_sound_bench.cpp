@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/zzt/commands.h"
-#include "platform/platform_sound_system.h"
+#include "platform/sound/platform_sound_system.h"
 #include "testing/memory_file_system.h"
 #include "tune/zzt_render.h"
 #include "tune/zzt_sounding.h"

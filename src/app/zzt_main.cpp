@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/zzt/commands.h"
-#include "platform/platform_sound_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/sound/platform_sound_system.h"
 
 int main(int argc, char** argv) {
     using namespace plectra;

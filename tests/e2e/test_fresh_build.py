@@ -6,9 +6,11 @@ The files that git tracks are copied to a temporary directory (what a fresh clon
 files as they are in the work tree), and there:
 
 1. The Quick start's command, with find_package for GoogleTest and Google Benchmark disabled
-   (-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON, the same for benchmark), configures and builds the
-   program only (no test program is built), and the program it names starts in tmux: the title
-   screen, the main menu, and 3 ends it with status 0 and the terminal's modes as they were.
+   (-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON, the same for benchmark) and pkg-config shown only
+   ncurses' own .pc files (so libsndfile and ALSA, which only plectra-zzt needs, are missing),
+   configures and builds the program only (no test program, no plectra-zzt), and the program
+   it names starts in tmux: the title screen, the main menu, and 3 ends it with status 0 and
+   the terminal's modes as they were.
 2. The README's Installing steps, run as written with HOME in the temporary directory, install
    every file that the README's table names under $HOME/.local, the programs stripped; `strings`
    of each installed program holds none of the paths of the copied source tree, its build
@@ -73,6 +75,19 @@ def run(command, cwd, env=None, what=None):
     return ok, result
 
 
+def ncurses_only_pkg_config(copy):
+    """A pkg-config directory holding only ncurses' .pc files, as on a machine with
+    libncurses-dev and none of the other libraries' development packages."""
+    system_dir = subprocess.run(["pkg-config", "--variable", "pcfiledir", "tinfo"],
+                                capture_output=True, text=True, check=True).stdout.strip()
+    only = os.path.join(copy, ".pkgconfig-ncurses-only")
+    os.makedirs(only, exist_ok=True)
+    for name in os.listdir(system_dir):
+        if re.match(r"(ncurses|ncursesw|tinfo)\.pc$", name):
+            shutil.copy(os.path.join(system_dir, name), only)
+    return only
+
+
 def quick_start(copy):
     line = readme_steps(copy, "Quick start")[0]
     parts = [part.strip() for part in line.split("&&")]
@@ -82,15 +97,20 @@ def quick_start(copy):
         return
     configure = parts[0] + (" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"
                             " -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON")
-    ok, _ = run(configure, copy, what="Quick start, configure without GoogleTest and benchmark")
+    env = dict(os.environ, PKG_CONFIG_LIBDIR=ncurses_only_pkg_config(copy), PKG_CONFIG_PATH="")
+    ok, _ = run(configure, copy, env=env,
+                what="Quick start, configure without GoogleTest, benchmark, libsndfile and ALSA")
     if not ok:
         return
-    ok, _ = run(parts[1], copy, what="Quick start, build")
+    ok, _ = run(parts[1], copy, env=env, what="Quick start, build")
     if not ok:
         return
     build = os.path.join(copy, "build")
     checks.check(not os.path.isdir(os.path.join(build, "tests")),
                  "the run preset builds no tests", str(os.listdir(build)))
+    checks.check(not os.path.exists(os.path.join(build, "bin", "plectra-zzt")),
+                 "without libsndfile and ALSA plectra-zzt is left out",
+                 str(os.listdir(os.path.join(build, "bin"))))
     program = os.path.join(copy, parts[2])
     work_dir = tempfile.mkdtemp(prefix="plectra-fresh-run-")
     try:

@@ -1,7 +1,7 @@
 // Playback through the real libasound, on private configurations given to ALSA through its own
 // ALSA_CONFIG_PATH: a default device that is ALSA's file plugin over its null device records
 // exactly what was played; a configuration without any device leaves nothing to open.
-#include "platform/alsa_sound_output.h"
+#include "platform/sound/alsa_sound_output.h"
 
 #include <alsa/asoundlib.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // Ctrl-C (SIGINT) while a StopSignal lives sets its flag and does not end the process; after it,
 // SIGINT is handled as before.
-#include "platform/stop_signal.h"
+#include "platform/sound/stop_signal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // WAV encoding through libsndfile, read back by libsndfile from the bytes.
-#include "platform/wav_file_writer.h"
+#include "platform/sound/wav_file_writer.h"
 
 #include <sndfile.h>
 #include <unistd.h>

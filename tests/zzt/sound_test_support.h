@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "files/sound_output.h"
-#include "platform/wav_file_writer.h"
+#include "platform/sound/wav_file_writer.h"
 
 namespace plectra::soundtest {
 

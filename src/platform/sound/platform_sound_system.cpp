@@ -1,10 +1,10 @@
 // Hands out the platform's sound adapters.
-#include "platform/platform_sound_system.h"
+#include "platform/sound/platform_sound_system.h"
 
 #include <unistd.h>
 
-#include "platform/alsa_sound_output.h"
-#include "platform/stop_signal.h"
+#include "platform/sound/alsa_sound_output.h"
+#include "platform/sound/stop_signal.h"
 
 namespace plectra {
 

@@ -1,5 +1,5 @@
 // The SIGINT flag: the one piece of global state, since a signal handler can reach no other.
-#include "platform/stop_signal.h"
+#include "platform/sound/stop_signal.h"
 
 #include <csignal>
 

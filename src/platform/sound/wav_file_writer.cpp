@@ -1,5 +1,5 @@
 // libsndfile writing a 16-bit PCM WAV into a growing byte buffer through its virtual I/O.
-#include "platform/wav_file_writer.h"
+#include "platform/sound/wav_file_writer.h"
 
 #include <sndfile.h>
 

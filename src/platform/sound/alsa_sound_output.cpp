@@ -1,5 +1,5 @@
 // Playback through libasound's PCM interface.
-#include "platform/alsa_sound_output.h"
+#include "platform/sound/alsa_sound_output.h"
 
 #include <alsa/asoundlib.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "files/sound_output.h"
-#include "platform/wav_file_writer.h"
+#include "platform/sound/wav_file_writer.h"
 
 namespace plectra {
 

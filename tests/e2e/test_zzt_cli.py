@@ -10,7 +10,7 @@ tree. No terminal is needed: the program is run as a subprocess.
    figures; a line that does not fit gives status 1.
 3. split -o writes a CR LF code export under exactly the name given; zzm writes a ZZM file.
 4. --help and --version; a command not understood gives status 2 and the usage on standard
-   error.
+   error; control bytes of an argument or a file name reach standard error as \\xNN.
 5. `cmake --install` into a temporary prefix puts bin/plectra-zzt and
    share/man/man1/plectra-zzt.1 there; the page renders without warnings, and the installed
    program runs.
@@ -127,6 +127,14 @@ def manners(program, work):
                  result.stderr.startswith(b"plectra-zzt: unknown command \"strum\"\nUsage:"),
                  "an unknown command: one line and the usage on standard error, status 2",
                  result.stderr.decode())
+    result = run(program, ["a\x1b]0;x\x07", "check"], work)
+    checks.check(result.returncode == 2 and result.stderr.startswith(
+                     b"plectra-zzt: unknown command \"a\\x1B]0;x\\x07\"\n"),
+                 "a command with control bytes is shown with them as \\xNN", result.stderr)
+    result = run(program, ["check", "NO\x1b[2JSUCH.TXT"], work)
+    checks.check(result.returncode == 2 and b"\x1b" not in result.stderr and
+                 b"NO\\x1B[2JSUCH.TXT" in result.stderr,
+                 "a file name with control bytes is shown with them as \\xNN", result.stderr)
 
 
 def installed(binary, work):

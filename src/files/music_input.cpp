@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/program_end.h"
+#include "files/export_file.h"
 #include "files/file_errors.h"
 #include "files/tune_file.h"
 #include "tune/tune_errors.h"
@@ -19,7 +20,6 @@ namespace plectra {
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
-constexpr std::string_view kEndLine = "*";
 constexpr std::string_view kCodeCharacters = "+-abcdefg#";
 
 MusicInput refused(std::string reason) {
@@ -71,7 +71,7 @@ MusicInput readCodeExport(const std::vector<std::string_view>& lines) {
     input.source = MusicSource::codeExport;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        if (trimmed(line) == kEndLine) break;
+        if (trimmed(line) == kEndMarker) break;
         if (trimmed(line).empty()) continue;
         if (!isPlayLine(line)) {
             return refused("line " + std::to_string(i + 1) +
@@ -160,7 +160,7 @@ MusicInput readTuneFile(std::string_view bytes) {
     }
     MusicInput input;
     input.source = MusicSource::tuneFile;
-    input.lines.push_back({std::string(kPlayCommand) + tune.codeText, tune.codeText});
+    input.lines.push_back({playLine(tune.codeText), tune.codeText});
     input.tune = std::make_shared<const TuneState>(std::move(tune));
     return input;
 }
@@ -209,7 +209,8 @@ MusicInput readMusicBytes(std::string_view bytes) {
     std::size_t first = 0;
     while (first < lines.size() && trimmed(lines[first]).empty()) ++first;
     if (first == lines.size()) return refused("it holds nothing but blanks and empty lines");
-    if (isPlayLine(lines[first]) || trimmed(lines[first]) == kEndLine) return readCodeExport(lines);
+    if (isPlayLine(lines[first]) || trimmed(lines[first]) == kEndMarker)
+        return readCodeExport(lines);
     if (isNumberLine(lines[first])) return readTuneFile(bytes);
     return refused(
         "it is neither a code export (#PLAY lines, then a * line) nor a tune file (.TUN)");
@@ -218,7 +219,7 @@ MusicInput readMusicBytes(std::string_view bytes) {
 MusicInput musicFromText(std::string_view music) {
     MusicInput input;
     input.source = MusicSource::text;
-    input.lines.push_back({std::string(kPlayCommand) + std::string(music), std::string(music)});
+    input.lines.push_back({playLine(music), std::string(music)});
     return input;
 }
 

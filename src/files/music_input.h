@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/code_export.h"
 #include "files/file_system.h"
 #include "tune/tune_state.h"
 
@@ -18,8 +19,6 @@ namespace plectra {
 // export or tune file comes near them.
 inline constexpr std::size_t kMaxMusicInputBytes = 16u << 20;
 inline constexpr std::size_t kMaxMusicInputLine = 65535;
-inline constexpr char kPlayCommand[] = "#PLAY ";
-inline constexpr std::size_t kPlayCommandLength = 6;
 
 struct MusicLine {
     std::string line;   // the whole #PLAY line, as it stands in a code export

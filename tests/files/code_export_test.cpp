@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export_test_support.h"
+#include "files/code_export.h"
 
 namespace plectra {
 namespace {
@@ -25,6 +26,17 @@ TEST_F(CodeExportTest, TheFirstExportGivesTwoLinesOfNPlus11Bytes) {
     EXPECT_EQ(timesAskedToAdd(), 0);
     EXPECT_EQ(s.tune.lastCodeName, "song");
     EXPECT_EQ(s.fileSystem.filePaths(), std::vector<std::string>{"SONG.TXT"});
+}
+
+// Z and plectra-zzt write one format: the file of Z is the export of its one line.
+TEST_F(CodeExportTest, ZWritesTheExportOfItsOneLine) {
+    for (const std::string code : {"g++e-c#+++c---ef", "", "c"}) {
+        s.tune.codeText = code;
+        runKeys("zsong\r");
+        EXPECT_EQ(s.fileSystem.contents("SONG.TXT"), codeExportText({code}, true)) << code;
+        s.tune.lastCodeName.clear();
+    }
+    EXPECT_EQ(codeExportText({"cd", "e"}, false), "#PLAY cd\r\n#PLAY e\r\n");
 }
 
 TEST_F(CodeExportTest, AnEmptyCodeTextKeepsTheBlankAfterPlay) {

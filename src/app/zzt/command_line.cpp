@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "files/code_export.h"
 #include "files/file_replacement.h"
 
 namespace plectra::zzt {
@@ -97,7 +98,7 @@ std::vector<MusicLine> withLength(std::vector<MusicLine> lines, std::optional<ch
     if (!letter) return lines;
     for (MusicLine& line : lines) {
         line.music.insert(line.music.begin(), *letter);
-        line.line = std::string(kPlayCommand) + line.music;
+        line.line = playLine(line.music);
     }
     return lines;
 }

@@ -11,6 +11,7 @@
 #include "app/zzt/music_split.h"
 #include "app/zzt/tab_input.h"
 #include "app/zzt/tab_options.h"
+#include "files/code_export.h"
 #include "files/tab_import.h"
 #include "files/tune_file.h"
 #include "files/zzm_file.h"
@@ -203,7 +204,7 @@ int runImport(const CommandLine& line, CommandContext& context) {
         return status == kExitOk ? done : status;
     }
     reportLostSigns(name, tab, context);
-    const std::vector<MusicLine> music = {{kPlayCommand + tab.codeText, tab.codeText}};
+    const std::vector<MusicLine> music = {{playLine(tab.codeText), tab.codeText}};
     // --length goes in front of every line, as split puts it; with --spacing the code text
     // already holds the lengths.
     const std::optional<char> lineLength =

@@ -27,13 +27,6 @@ std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicL
     return split;
 }
 
-std::string codeExportText(const std::vector<std::string>& music, bool endLine) {
-    std::string text;
-    for (const std::string& part : music) text += kPlayCommand + part + "\r\n";
-    if (endLine) text += "*\r\n";
-    return text;
-}
-
 SplitInput splitOneInput(const CommandLine& line, CommandContext& context) {
     const int width =
         wholeNumberOption(line, kWidthOption.name, kSmallestWidth, kLargestWidth, kDefaultWidth);

@@ -23,10 +23,6 @@ std::optional<std::vector<std::string>> splitMusicLines(const std::vector<MusicL
                                                         int width, std::optional<char> length,
                                                         CommandContext& context);
 
-// The music lines as a code export: each after "#PLAY ", CR LF after each, and the "*" end
-// line unless it is left out.
-std::string codeExportText(const std::vector<std::string>& music, bool endLine);
-
 // What split and zzm read: the one input's music split as --width and --length say, or the exit
 // status when the input cannot be read (kExitBadInput, said on standard error) or split.
 struct SplitInput {

@@ -2,6 +2,7 @@
 // * end line unless --no-end-line) in the file of -o or on standard output.
 #include "app/zzt/commands.h"
 #include "app/zzt/music_split.h"
+#include "files/code_export.h"
 
 namespace plectra::zzt {
 

@@ -7,8 +7,9 @@ argv[1]: the plectra binary; argv[2]: the source tree.
    exit status 128 + the signal, and `stty -g` afterwards equal to the one before.
 2. SIGPIPE does not end it: the editor still takes keys.
 3. SIGTSTP under a bash with job control, then its fg: while stopped the terminal has the
-   shell's modes; once continued, the same screen cell for cell, keys work, and Quit leaves the
-   shell's modes. The same for SIGSTOP and SIGCONT. Without job control (the pane's plain sh)
+   shell's modes and its screen is cleared and written over from outside; once continued, the
+   same screen cell for cell, keys work, and Quit leaves the shell's modes. The same for SIGSTOP
+   and SIGCONT. Without job control (the pane's plain sh)
    the system discards SIGTSTP, and the program goes on in its modes.
 4. The terminal closed (tmux kill-pane) during the (W)ait pictures while the program never
    sees a SIGHUP (it runs with SIGHUP blocked, as under a parent that keeps the hang-up from
@@ -110,6 +111,14 @@ def job_control_shell(binary, work_dir):
     return wrapper, go
 
 
+def overwrite_screen(session):
+    """Clears the pane's screen and writes a line on it, as another program would, through the
+    pane's terminal."""
+    tty = session.tmux("display-message", "-p", "-t", "main", "#{pane_tty}").stdout.strip()
+    with open(tty, "w", encoding="ascii") as terminal:
+        terminal.write("\033[H\033[2Jwritten while stopped")
+
+
 def stop_and_continue(binary, work_dir, stop_signal):
     name = "SIGTSTP and fg" if stop_signal == signal.SIGTSTP else "SIGSTOP and SIGCONT"
     wrapper, go = job_control_shell(binary, work_dir)
@@ -126,6 +135,11 @@ def stop_and_continue(binary, work_dir, stop_signal):
         while process_state(pid) != "T" and time.monotonic() < deadline:
             time.sleep(0.02)
         checks.equal(process_state(pid), "T", name + ": the process is stopped")
+        # Something else draws on the terminal meanwhile, so only a repaint brings the screen
+        # back.
+        overwrite_screen(session)
+        session.wait_until(lambda s: s.text(1).startswith("written while stopped"),
+                           what="the screen written over while the program is stopped")
         if stop_signal == signal.SIGTSTP:
             checks.equal(session.stty_now(), session.stty_before(),
                          name + ": while stopped, the terminal has the shell's modes")
@@ -133,8 +147,10 @@ def stop_and_continue(binary, work_dir, stop_signal):
                 pass
         else:
             os.kill(pid, signal.SIGCONT)
-        time.sleep(0.3)
-        after = session.wait_stable()
+        try:
+            after = session.wait_until(lambda s: s == before, what="the screen repainted")
+        except TimeoutError:
+            after = session.wait_stable()
         checks.check(after == before, name + ": the same screen, cell for cell",
                      "before:\n%s\nafter:\n%s" % (before.dump(), after.dump()))
         checks.check(session.stty_now() != session.stty_before(),

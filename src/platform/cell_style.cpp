@@ -182,8 +182,8 @@ AsciiGlyph asciiGlyph(unsigned char byte) {
     return {kHighStandIns[byte - 0x80], kHighLineMask[byte - 0x80] == 'L'};
 }
 
-std::string sizeNotice(int columns, int rows) {
-    const std::string needed = std::to_string(kColumns) + " x " + std::to_string(kRows);
+std::string sizeNotice(int columns, int rows, int rowsNeeded) {
+    const std::string needed = std::to_string(kColumns) + " x " + std::to_string(rowsNeeded);
     const std::string full = "Plectra needs a terminal of " + needed + "; this one is " +
                              std::to_string(columns) + " x " + std::to_string(rows);
     if (static_cast<int>(full.size()) <= columns) return full;

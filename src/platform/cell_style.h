@@ -48,8 +48,9 @@ struct AsciiGlyph {
 };
 AsciiGlyph asciiGlyph(unsigned char byte);
 
-// The notice shown while the terminal is smaller than the screen, at most `columns` wide.
-std::string sizeNotice(int columns, int rows);
+// The notice shown while the terminal is smaller than the screen needs (80 columns and
+// `rowsNeeded` rows), at most `columns` wide.
+std::string sizeNotice(int columns, int rows, int rowsNeeded);
 
 // The screen's rows 1 down to its last row that is not blank, as text for the normal terminal:
 // each row's glyphs (UTF-8, or ASCII stand-ins), its colours as SGR codes, trailing blanks

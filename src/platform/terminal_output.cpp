@@ -55,19 +55,18 @@ void TerminalOutput::resize() {
     clearFirst_ = true;
 }
 
-bool TerminalOutput::fits(const Screen& screen) const {
-    if (columns_ < kColumns || rows_ < kRows - 1) return false;
-    if (rows_ >= kRows) return true;
+int TerminalOutput::rowsNeeded(const Screen& screen) {
     for (int column = 1; column <= kColumns; ++column) {
-        if (!blankInBlack(screen.at(kRows, column))) return false;
+        if (!blankInBlack(screen.at(kRows, column))) return kRows;
     }
-    return true;
+    return kRows - 1;
 }
 
 void TerminalOutput::show(const Screen& screen) {
     std::string& out = frame_;
     out.clear();
-    const bool fitting = fits(screen);
+    const int needed = rowsNeeded(screen);
+    const bool fitting = columns_ >= kColumns && rows_ >= needed;
     // A cleared screen comes first after a resize, a continue, and between the notice and the
     // screen, so that nothing of the one stays beside the other.
     if (clearFirst_ || (fitting ? noticeShown_ : shownValid_)) {
@@ -78,12 +77,14 @@ void TerminalOutput::show(const Screen& screen) {
         shownValid_ = false;
     }
     if (!fitting) {
-        if (noticeShown_) return;
-        const std::string notice = sizeNotice(columns_, rows_);
+        const std::string notice = sizeNotice(columns_, rows_, needed);
+        if (noticeShown_ && notice == notice_) return;
+        if (noticeShown_) out += clear_;
         const int column = std::max(0, (columns_ - static_cast<int>(notice.size())) / 2);
         out += codes_.cursorAddress(std::max(0, rows_ / 2), column) + notice;
         write(out);
         noticeShown_ = true;
+        notice_ = notice;
         return;
     }
     if (shownValid_ && shown_ == screen) return;

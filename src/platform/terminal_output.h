@@ -27,8 +27,9 @@ class TerminalOutput {
     bool shows(const Screen& screen) const { return shownValid_ && shown_ == screen; }
 
   private:
-    // True when the terminal can show the screen (see the top of this file).
-    bool fits(const Screen& screen) const;
+    // The rows the terminal must have for the screen: 24 while row 25 holds only blanks in
+    // black, else 25 (see the top of this file).
+    static int rowsNeeded(const Screen& screen);
     // Writes all the bytes; a failure is the terminal gone (ProgramEnd{129}).
     void write(const std::string& bytes);
 
@@ -41,6 +42,7 @@ class TerminalOutput {
     int columns_ = kColumns;
     bool clearFirst_ = true;
     bool noticeShown_ = false;
+    std::string notice_;  // the notice the terminal shows, while noticeShown_
     Screen shown_;
     bool shownValid_ = false;
 };

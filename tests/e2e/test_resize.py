@@ -4,7 +4,7 @@ back, in tmux.
 argv[1]: the plectra binary; argv[2]: the source tree.
 
 1. The editor shows a tune of two notes (lines F and A); the window shrinks to 60 x 20: the pane
-   shows the notice "Plectra needs a terminal of 80 x 25; this one is 60 x 20".
+   shows the notice "Plectra needs a terminal of 80 x 24; this one is 60 x 20".
 2. While it is small, "a", "x", "5" and Enter put a note on line A, and "s", "small" and Enter
    save the tune: SMALL.TUN appears and holds the three notes, so the keys reached the program
    as typed while the notice stayed on the pane.
@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (EndToEndTest, Session, answer, checks, editor_shown, main,  # noqa
                      open_new_tune, put_note, wait_for_file)
-SMALL_NOTICE = "Plectra needs a terminal of 80 x 25; this one is 60 x 20"
+SMALL_NOTICE = "Plectra needs a terminal of 80 x 24; this one is 60 x 20"
 
 
 def start_tune(session):

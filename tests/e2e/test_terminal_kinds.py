@@ -72,7 +72,7 @@ def shrink_and_grow(binary, work_dir):
                                    what="size notice")
         shown = [row for row in range(1, 21) if small.text(row, 1, 60)]
         checks.equal(len(shown), 1, "60 x 20: the notice alone on the screen", small.dump())
-        checks.check(any(small.text(r) == "Plectra needs a terminal of 80 x 25; this one is 60 x 20"
+        checks.check(any(small.text(r) == "Plectra needs a terminal of 80 x 24; this one is 60 x 20"
                          .center(60).rstrip() for r in shown),
                      "60 x 20: the notice centred", small.dump())
         session.resize(80, 25)

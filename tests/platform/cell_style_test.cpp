@@ -157,13 +157,14 @@ TEST(CellStyleTest, GlyphsAreOneColumnWide) {
 }
 
 TEST(CellStyleTest, SizeNoticeSaysWhatIsNeededAndFits) {
-    EXPECT_EQ(sizeNotice(60, 20), "Plectra needs a terminal of 80 x 25; this one is 60 x 20");
-    EXPECT_EQ(sizeNotice(79, 25), "Plectra needs a terminal of 80 x 25; this one is 79 x 25");
-    EXPECT_EQ(sizeNotice(30, 10), "Plectra needs 80 x 25");
-    EXPECT_EQ(sizeNotice(5, 3), "80 x ");
-    EXPECT_EQ(sizeNotice(0, 0), "");
+    EXPECT_EQ(sizeNotice(60, 20, 24), "Plectra needs a terminal of 80 x 24; this one is 60 x 20");
+    EXPECT_EQ(sizeNotice(79, 25, 24), "Plectra needs a terminal of 80 x 24; this one is 79 x 25");
+    EXPECT_EQ(sizeNotice(80, 24, 25), "Plectra needs a terminal of 80 x 25; this one is 80 x 24");
+    EXPECT_EQ(sizeNotice(30, 10, 24), "Plectra needs 80 x 24");
+    EXPECT_EQ(sizeNotice(5, 3, 24), "80 x ");
+    EXPECT_EQ(sizeNotice(0, 0, 24), "");
     for (int columns = 0; columns <= 80; ++columns) {
-        EXPECT_LE(static_cast<int>(sizeNotice(columns, 10).size()), columns);
+        EXPECT_LE(static_cast<int>(sizeNotice(columns, 10, 25).size()), columns);
     }
 }
 

@@ -385,22 +385,35 @@ TEST(TerminfoTerminalTest, SmallTerminalShowsNoticeKeysStillArriveAndScreenComes
         put(screen, 1, 1, "MARK-OF-THE-SCREEN", Attribute::make(3, 0, false));
         TerminfoTerminal terminal;
         report(reportFd, terminal.waitKey(screen));
+        // A screen that writes row 25 needs 25 rows: the notice says so, on a cleared screen.
+        put(screen, 25, 1, "ROW-25", Attribute::make(7, 0, false));
+        report(reportFd, terminal.waitKey(screen));
+        screen.at(25, 1) = Cell{};
+        for (int column = 1; column <= 6; ++column) screen.at(25, column) = Cell{};
         report(reportFd, terminal.waitKey(screen));
         return 0;
     });
+    // The program's screens leave row 25 blank, so 24 rows are enough.
     const std::string small = textOnly(child.readUntilQuiet());
-    EXPECT_NE(small.find("Plectra needs a terminal of 80 x 25; this one is 60 x 20"),
+    EXPECT_NE(small.find("Plectra needs a terminal of 80 x 24; this one is 60 x 20"),
               std::string::npos)
         << small;
     EXPECT_EQ(small.find("MARK-OF-THE-SCREEN"), std::string::npos);
     child.send("k");
+    const std::string taller = child.readUntilQuiet();
+    EXPECT_NE(textOnly(taller).find("Plectra needs a terminal of 80 x 25; this one is 60 x 20"),
+              std::string::npos)
+        << taller;
+    EXPECT_LT(taller.find("\x1b[2J"), taller.find("80 x 25")) << taller;
+    EXPECT_EQ(textOnly(taller).find("80 x 24"), std::string::npos) << taller;
+    child.send("l");
     child.readUntilQuiet(milliseconds(150));
     child.resize(30, 100);
     const std::string large = textOnly(child.readUntilQuiet());
     EXPECT_NE(large.find("MARK-OF-THE-SCREEN"), std::string::npos) << large;
     child.send("z");
     ASSERT_EQ(child.wait(), 0);
-    EXPECT_EQ(child.reports(), (std::vector<std::string>{"k", "z"}));
+    EXPECT_EQ(child.reports(), (std::vector<std::string>{"k", "l", "z"}));
 }
 
 TEST(TerminfoTerminalTest, BusyPollingShowsAtMostAboutSixtyFramesASecond) {

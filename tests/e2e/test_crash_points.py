@@ -50,6 +50,12 @@ from harness import EndToEndTest, checks, main  # noqa: E402
 FILE_CALLS = ["openat", "open", "creat", "write", "pwrite64", "writev", "fsync", "fdatasync",
               "fchmod", "fchown", "rename", "renameat", "renameat2", "link", "linkat", "unlink",
               "unlinkat", "close"]
+# The steps of a replacement that the kill points must hold: name, the calls, how many at least.
+STEPS = [("file made", ("openat", "open", "creat"), 1),
+         ("write", ("write", "pwrite64", "writev"), 1),
+         ("sync", ("fsync", "fdatasync"), 2),
+         ("rename", ("rename", "renameat", "renameat2", "link", "linkat"), 1),
+         ("close", ("close",), 2)]
 QUIET = 0.1  # seconds without output before the program is taken to wait for a key
 OLD_TUNE = b" 2 \r\n++g\r\n 2 \r\n 2 \r\n 3 \r\n3\r\n" + b" 0 \r\n\xc4\r\n" * 5 + \
     b" 0 \r\n\r\n" * 6 + b" 1 \r\n"
@@ -291,6 +297,15 @@ def sweep(binary, root, operation, failures):
     if new is None or new == old:
         failures.append("%s: the finished run did not write %s anew" % (name, target))
         return name, 0
+    # Every step of a replacement is among the kill points: the new file made, written, synced
+    # and closed, renamed over the target, and the directory synced after (a second sync), so a
+    # trace that misses calls cannot pass for a sweep.
+    names = [point[0] for point in points]
+    for step, calls, least in STEPS:
+        found = sum(names.count(call) for call in calls)
+        if found < least:
+            failures.append("%s: %d kill point(s) at a %s (%s), %d expected at least: %s" % (
+                name, found, step, "/".join(calls), least, names))
     # Each kill in a directory of its own, so that the runs can go side by side.
     def one(point):
         work_dir = tempfile.mkdtemp(dir=root)

@@ -117,6 +117,14 @@ TEST_F(CheckCommandTest, TheTableShowsEachLineAndWhatZztLosesAndSkips) {
               "queue: 47 notes back to back, ZZT queues 127 at most: fits\n");
 }
 
+TEST_F(CheckCommandTest, OneNoteIsSaidInTheSingular) {
+    const auto run = runZzt(files, {"check", "--text", "c"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nqueue: 1 note back to back, ZZT queues 127 at most: fits\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(CheckCommandTest, SignsLostToTheHoldAreListedEvenWhenTheLineFits) {
     struct Case {
         std::string music;

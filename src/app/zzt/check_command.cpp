@@ -155,7 +155,8 @@ void writeTable(const InputReport& report, std::ostream& out) {
             out << "\n";
         }
     }
-    out << "queue: " << report.queue.soundsInLines << " notes back to back, ZZT queues "
+    out << "queue: " << report.queue.soundsInLines
+        << (report.queue.soundsInLines == 1 ? " note" : " notes") << " back to back, ZZT queues "
         << kZztSoundsPerLine << " at most: ";
     std::vector<std::size_t> dropped;
     for (std::size_t i = 0; i < report.queue.dropped.size(); ++i) {

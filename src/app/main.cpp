@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
         outcome = runPlectra(program);
         status = outcome.exitStatus;
         files.closeAll();
-        if (!outcome.unexpectedFailure) terminal.finish(console.screen());
+        // Every end leaves the last screen in the terminal, a failure nobody expected too, so
+        // that the code text of the tune stays readable above the failure's line.
+        terminal.finish(console.screen());
     } catch (const TerminalUnavailable& e) {
         std::fprintf(stderr, "plectra: %s\n", e.what());
     } catch (const std::exception& e) {

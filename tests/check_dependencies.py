@@ -1,4 +1,4 @@
-"""The README's table of packages, by purpose, names the same packages as .ci/packages, which is
+"""The README's table of packages, by purpose, names the same packages as the list in .ci/run, which is
 what .ci/run installs.
 
 argv[1]: the source tree.
@@ -11,11 +11,13 @@ import sys
 
 def ci_packages(source):
     packages = {}
-    with open(os.path.join(source, ".ci", "packages"), encoding="utf-8") as f:
-        for line in f:
-            words = line.split()
-            if words and not words[0].startswith("#"):
-                packages[words[0]] = set(words[1:])
+    with open(os.path.join(source, ".ci", "run"), encoding="utf-8") as f:
+        text = f.read()
+    block = text.split("<<'PACKAGES'\n", 1)[1].split("\nPACKAGES\n", 1)[0]
+    for line in block.splitlines():
+        words = line.split()
+        if words:
+            packages[words[0]] = set(words[1:])
     return packages
 
 
@@ -42,7 +44,7 @@ def main():
             print("ok: %s: %s" % (purpose, " ".join(sorted(ci[purpose]))))
             continue
         failures += 1
-        print("FAIL: %s: .ci/packages has %s, the README %s" % (
+        print("FAIL: %s: .ci/run has %s, the README %s" % (
             purpose, sorted(ci.get(purpose, [])), sorted(readme.get(purpose, []))))
     sys.exit(1 if failures else 0)
 

@@ -359,6 +359,21 @@ class EndToEndTest(unittest.TestCase):
         self.work_dir = tempfile.mkdtemp(prefix="plectra-%s-" % type(self).__name__.lower())
         self.addCleanup(shutil.rmtree, self.work_dir, True)
 
+    def zzt_binary(self):
+        """plectra-zzt beside the plectra binary; the test is skipped when it was not built."""
+        binary = os.path.join(os.path.dirname(self.binary), "plectra-zzt")
+        if not os.path.exists(binary):
+            self.skipTest("plectra-zzt not built beside " + self.binary)
+        return binary
+
+    def readme_section(self, heading):
+        """The README's text from the heading up to the next heading of level 2."""
+        with open(os.path.join(self.source_dir, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        start = readme.index(heading)
+        end = readme.find("\n## ", start + len(heading))
+        return readme[start:end] if end >= 0 else readme[start:]
+
     def tearDown(self):
         """Fails the test when one of its checks failed."""
         if checks.failures:

@@ -54,13 +54,8 @@ class ReadmeMusicTest(EndToEndTest):
     """The README's section on putting the music into an object, run command by command."""
 
     def test_every_command_gives_what_the_readme_shows(self):
-        binary = os.path.join(os.path.dirname(self.binary), "plectra-zzt")
-        if not os.path.exists(binary):
-            self.skipTest("plectra-zzt not built beside " + self.binary)
-        with open(os.path.join(self.source_dir, "README.md"), encoding="utf-8") as f:
-            readme = f.read()
-        start = readme.index(SECTION)
-        section = readme[start:readme.find("\n## ", start + len(SECTION))]
+        binary = self.zzt_binary()
+        section = self.readme_section(SECTION)
         work = self.work_dir
         commands = 0
         for command, shown in sessions(code_blocks(section)):

@@ -35,14 +35,8 @@ class ReadmeTabTest(EndToEndTest):
     """The README's section on guitar tab, run command by command."""
 
     def test_every_command_gives_what_the_readme_shows(self):
-        binary = os.path.join(os.path.dirname(self.binary), "plectra-zzt")
-        if not os.path.exists(binary):
-            self.skipTest("plectra-zzt not built beside " + self.binary)
-        with open(os.path.join(self.source_dir, "README.md"), encoding="utf-8") as f:
-            readme = f.read()
-        start = readme.index(SECTION)
-        end = readme.find("\n## ", start + len(SECTION))
-        tab, session = code_blocks(readme[start:end])[:2]
+        binary = self.zzt_binary()
+        tab, session = code_blocks(self.readme_section(SECTION))[:2]
         commands = 0
         work = self.work_dir
         with open(os.path.join(work, "riff.txt"), "w", encoding="ascii") as f:

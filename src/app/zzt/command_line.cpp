@@ -14,14 +14,6 @@ namespace {
 constexpr std::string_view kStandardInput = "-";
 constexpr std::string_view kDurationLetters = "tsiqhw";
 
-// The option of the name among those the command takes, or null.
-const OptionSpec* findOption(const std::vector<OptionSpec>& accepted, std::string_view name) {
-    for (const OptionSpec& spec : accepted) {
-        if (spec.name == name) return &spec;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::optional<std::string> CommandLine::value(std::string_view name) const {
@@ -31,7 +23,7 @@ std::optional<std::string> CommandLine::value(std::string_view name) const {
 }
 
 CommandLine parseCommandArguments(std::string_view command, const std::vector<std::string>& args,
-                                  const std::vector<OptionSpec>& accepted) {
+                                  const std::vector<OptionDefinition>& accepted) {
     CommandLine line;
     line.command = std::string(command);
     bool optionsEnded = false;
@@ -47,11 +39,11 @@ CommandLine parseCommandArguments(std::string_view command, const std::vector<st
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = findOption(accepted, name);
-        if (spec == nullptr) {
+        const OptionDefinition* option = findNamed(accepted, name);
+        if (option == nullptr) {
             throw UsageError{std::string(command) + " has no option " + name};
         }
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (equals != std::string::npos) {
                 throw UsageError{name + " takes no value"};
             }
@@ -61,7 +53,7 @@ CommandLine parseCommandArguments(std::string_view command, const std::vector<st
         } else if (i + 1 < args.size()) {
             line.options[name] = args[++i];
         } else {
-            throw UsageError{name + " needs a value (" + std::string(spec->valueName) + ")"};
+            throw UsageError{name + " needs a value (" + std::string(option->valueName) + ")"};
         }
     }
     return line;

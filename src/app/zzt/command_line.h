@@ -34,24 +34,34 @@ struct CommandContext {
 
 // One option a command takes: "--width" takes a value ("--width 30" or "--width=30"), "--json"
 // does not.
-struct OptionSpec {
+struct OptionDefinition {
     std::string_view name;
     std::string_view valueName;  // empty for an option without a value
     std::string_view help;
 };
 
+// The entry of a table (commands, options) whose name is the one given, or null.
+template <typename Entry>
+const Entry* findNamed(const std::vector<Entry>& entries, std::string_view name) {
+    for (const Entry& entry : entries) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
 // The options that several commands share.
-inline constexpr OptionSpec kTextOption{"--text", "MUSIC", "the music text of one #PLAY line"};
-inline constexpr OptionSpec kOutputOption{"-o", "NAME", "write to the file NAME"};
-inline constexpr OptionSpec kWidthOption{"--width", "N",
-                                         "at most N characters a line, #PLAY included "
-                                         "(16 to 255, default 42)"};
-inline constexpr OptionSpec kLengthOption{"--length", "t|s|i|q|h|w",
-                                          "a duration letter at the start of every line"};
-inline constexpr OptionSpec kNoEndLineOption{"--no-end-line", "",
-                                             "leave out the * end line of a code export"};
-inline constexpr OptionSpec kJsonOption{"--json", "", "a JSON report, for scripts"};
-inline constexpr OptionSpec kTitleOption{"--title", "TITLE", "the song's title"};
+inline constexpr OptionDefinition kTextOption{"--text", "MUSIC",
+                                              "the music text of one #PLAY line"};
+inline constexpr OptionDefinition kOutputOption{"-o", "NAME", "write to the file NAME"};
+inline constexpr OptionDefinition kWidthOption{"--width", "N",
+                                               "at most N characters a line, #PLAY included "
+                                               "(16 to 255, default 42)"};
+inline constexpr OptionDefinition kLengthOption{"--length", "t|s|i|q|h|w",
+                                                "a duration letter at the start of every line"};
+inline constexpr OptionDefinition kNoEndLineOption{"--no-end-line", "",
+                                                   "leave out the * end line of a code export"};
+inline constexpr OptionDefinition kJsonOption{"--json", "", "a JSON report, for scripts"};
+inline constexpr OptionDefinition kTitleOption{"--title", "TITLE", "the song's title"};
 
 // A command line that is not understood: one line for standard error, then the usage.
 struct UsageError {
@@ -70,7 +80,7 @@ struct CommandLine {
 // Cuts the arguments after the command into options (only those the command takes) and
 // operands. Throws UsageError.
 CommandLine parseCommandArguments(std::string_view command, const std::vector<std::string>& args,
-                                  const std::vector<OptionSpec>& accepted);
+                                  const std::vector<OptionDefinition>& accepted);
 
 // The value of an option as a whole number within lowest..highest, or the fallback when it is
 // not given. Throws UsageError.

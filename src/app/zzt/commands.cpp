@@ -11,14 +11,6 @@ namespace {
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kVersion = "--version";
 
-// The command of the name, or null.
-const CommandEntry* findCommand(const std::vector<CommandEntry>& commands, std::string_view name) {
-    for (const CommandEntry& entry : commands) {
-        if (entry.name == name) return &entry;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::vector<CommandEntry> zztCommands() {
@@ -71,7 +63,7 @@ std::string usageText() {
     for (const CommandEntry& entry : zztCommands()) {
         text += "  " + std::string(entry.name) + " [OPTION...] " + std::string(entry.operands) +
                 "\n      " + std::string(entry.summary) + "\n";
-        for (const OptionSpec& option : entry.options) {
+        for (const OptionDefinition& option : entry.options) {
             std::string spelled = std::string(option.name);
             if (!option.valueName.empty()) spelled += " " + std::string(option.valueName);
             text += "      " + spelled +
@@ -100,7 +92,7 @@ int runPlectraZzt(const std::vector<std::string>& args, CommandContext& context)
         return kExitOk;
     }
     const std::vector<CommandEntry> commands = zztCommands();
-    const CommandEntry* entry = findCommand(commands, args.front());
+    const CommandEntry* entry = findNamed(commands, args.front());
     if (entry == nullptr) return usageError("unknown command \"" + args.front() + "\"");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const std::string& arg : rest) {

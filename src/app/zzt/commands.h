@@ -16,7 +16,7 @@ struct CommandEntry {
     std::string_view name;
     std::string_view operands;  // as the usage shows them, "FILE..."
     std::string_view summary;
-    std::vector<OptionSpec> options;
+    std::vector<OptionDefinition> options;
     CommandFunction run = nullptr;
 };
 

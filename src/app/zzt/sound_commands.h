@@ -21,12 +21,12 @@ inline constexpr int kHighestRate = 96000;
 // half an hour. Music that would last longer is not rendered.
 inline constexpr std::int64_t kLongestSoundedTicks = 127 * 255;
 
-inline constexpr OptionSpec kRateOption{"--rate", "HZ",
-                                        "samples a second (8000 to 96000, default 44100)"};
-inline constexpr OptionSpec kSeedOption{
+inline constexpr OptionDefinition kRateOption{"--rate", "HZ",
+                                              "samples a second (8000 to 96000, default 44100)"};
+inline constexpr OptionDefinition kSeedOption{
     "--seed", "N", "draw the random drums 4, 5, 8 and 9 from seed N (0 to 4294967295)"};
-inline constexpr OptionSpec kDeviceOption{"--device", "NAME",
-                                          "the ALSA device to play on (default: default)"};
+inline constexpr OptionDefinition kDeviceOption{"--device", "NAME",
+                                                "the ALSA device to play on (default: default)"};
 
 // The input's music as ZZT sounds it, ready to be rendered.
 struct SoundedMusic {

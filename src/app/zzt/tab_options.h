@@ -5,13 +5,14 @@
 
 namespace plectra::zzt {
 
-inline constexpr OptionSpec kChordsOption{"--chords", "HOW",
-                                          "a chord as: top (default), bottom or arpeggio"};
-inline constexpr OptionSpec kSpacingOption{"--spacing", "",
-                                           "spacing as rhythm (smallest gap: t or --length)"};
-inline constexpr OptionSpec kZzmOption{"--zzm", "NAME", "write a ZZM music file (with --title)"};
-inline constexpr OptionSpec kTuneOption{"--tune", "NAME",
-                                        "write a tune file as if the notes were typed"};
-inline constexpr OptionSpec kCrlfOption{"--crlf", "", "end the lines with CR LF, not LF"};
+inline constexpr OptionDefinition kChordsOption{"--chords", "HOW",
+                                                "a chord as: top (default), bottom or arpeggio"};
+inline constexpr OptionDefinition kSpacingOption{"--spacing", "",
+                                                 "spacing as rhythm (smallest gap: t or --length)"};
+inline constexpr OptionDefinition kZzmOption{"--zzm", "NAME",
+                                             "write a ZZM music file (with --title)"};
+inline constexpr OptionDefinition kTuneOption{"--tune", "NAME",
+                                              "write a tune file as if the notes were typed"};
+inline constexpr OptionDefinition kCrlfOption{"--crlf", "", "end the lines with CR LF, not LF"};
 
 }  // namespace plectra::zzt

@@ -171,7 +171,7 @@ class SpecialFilesTest(EndToEndTest):
     """Names that are no regular file, rescue names already taken, and a symbolic link saved
     through."""
 
-    def test_special_files_are_refused(self):
+    def test_fifos_devices_and_links_are_handled(self):
         special_cases(self.binary, self.work_dir)
 
     def test_rescue_names_taken_are_passed_over(self):

@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/program_end.h"
+#include "files/bounded_read.h"
 #include "files/export_file.h"
 #include "files/file_errors.h"
 #include "files/tune_file.h"
@@ -223,43 +224,16 @@ MusicInput musicFromText(std::string_view music) {
     return input;
 }
 
-std::string openFailureReason(FileSystem& fileSystem, const std::string& path, OpenStatus status) {
-    switch (status) {
-        case OpenStatus::notFound: return "no such file";
-        case OpenStatus::pathNotFound: return "no such directory";
-        case OpenStatus::accessDenied:
-            // The system refuses directories too; they are no file to it.
-            return fileSystem.fileExists(path) ? "permission denied"
-                                               : "it is a directory, or cannot be reached";
-        default: return "it cannot be opened";
-    }
-}
-
 MusicInput readMusicFile(FileSystem& fileSystem, const std::string& path) {
-    OpenResult opened = fileSystem.openForReading(path);
-    if (opened.status != OpenStatus::ok || !opened.handle) {
-        return refused(openFailureReason(fileSystem, path, opened.status));
-    }
-    std::string bytes;
-    char block[1 << 16];
-    while (bytes.size() <= kMaxMusicInputBytes) {
-        const std::optional<std::size_t> count = opened.handle->read(block, sizeof block);
-        if (!count) return refused("it cannot be read (is it a directory?)");
-        if (*count == 0) break;
-        bytes.append(block, *count);
-    }
-    return readMusicBytes(bytes);
+    BoundedBytes read = readFileBounded(fileSystem, path, kMaxMusicInputBytes);
+    if (!read.error.empty()) return refused(read.error);
+    return readMusicBytes(read.bytes);
 }
 
 MusicInput readMusicStream(std::istream& in) {
-    std::string bytes;
-    char block[1 << 16];
-    while (bytes.size() <= kMaxMusicInputBytes && in) {
-        in.read(block, sizeof block);
-        bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) return refused("it cannot be read");
-    return readMusicBytes(bytes);
+    BoundedBytes read = readStreamBounded(in, kMaxMusicInputBytes);
+    if (!read.error.empty()) return refused(read.error);
+    return readMusicBytes(read.bytes);
 }
 
 }  // namespace plectra

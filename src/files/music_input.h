@@ -41,9 +41,6 @@ MusicInput readMusicBytes(std::string_view bytes);
 // One #PLAY line of the music text given.
 MusicInput musicFromText(std::string_view music);
 
-// Why the file at the path could not be opened for reading, in a few words for a message.
-std::string openFailureReason(FileSystem& fileSystem, const std::string& path, OpenStatus status);
-
 // Reads the file at exactly this path (no other file of a similar name), then as
 // readMusicBytes.
 MusicInput readMusicFile(FileSystem& fileSystem, const std::string& path);

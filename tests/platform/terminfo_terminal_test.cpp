@@ -388,7 +388,6 @@ TEST(TerminfoTerminalTest, SmallTerminalShowsNoticeKeysStillArriveAndScreenComes
         // A screen that writes row 25 needs 25 rows: the notice says so, on a cleared screen.
         put(screen, 25, 1, "ROW-25", Attribute::make(7, 0, false));
         report(reportFd, terminal.waitKey(screen));
-        screen.at(25, 1) = Cell{};
         for (int column = 1; column <= 6; ++column) screen.at(25, column) = Cell{};
         report(reportFd, terminal.waitKey(screen));
         return 0;
@@ -655,7 +654,6 @@ TEST(TerminfoTerminalTest, ATerminalOfTwentyFourRowsShowsTheScreenWhileRowTwenty
         report(reportFd, terminal.waitKey(screen));
         put(screen, 25, 1, "ROW-25", Attribute::make(7, 0, false));
         report(reportFd, terminal.waitKey(screen));
-        screen.at(25, 1) = Cell{};
         for (int column = 1; column <= 6; ++column) screen.at(25, column) = Cell{};
         report(reportFd, terminal.waitKey(screen));
         return 0;
